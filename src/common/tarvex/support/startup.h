@@ -1,0 +1,2 @@
+// Start-up and clean-up of the application.
+#pragma once
