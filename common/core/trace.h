@@ -37,8 +37,72 @@ using MessageType = TraceLevel::MessageType;
 int trace_entering(int64_t line, const char* file, const char* name, const char* function,
                    const char* extra);
 
+/// The same lines under the trace module's own line and file.
+int trace_entering_old(const char* name, const char* function, const char* extra);
+
 /// 1 when a message of this level would be written somewhere, silent mode aside.
 int trace_is_trace_needed(int32_t level);
+
+/// The type word written before a message of `level`, on the console or (`toFile` 1) in the file.
+const char* trace_TranslateMessageTypeToString(int32_t level, int toFile);
+
+/// The type words; writable so that a caller may reword them.
+extern const char* g_strMessageTypeNoneToFile;
+extern const char* g_strMessageTypeNone;
+extern const char* g_strMessageTypeError;
+extern const char* g_strMessageTypeWarning;
+extern const char* g_strMessageTypeEvent;
+extern const char* g_strMessageTypeSpawn;
+extern const char* g_strMessageTypeTrace;
+extern const char* g_strMessageTypeCom;
+extern const char* g_strMessageTypeMem;
+extern const char* g_strMessageTypeMemm;
+extern const char* g_strMessageTypeConfig;
+extern const char* g_strMessageTypeLow;
+extern const char* g_strMessageTypeAll;
+extern const char* g_strMessageTypeAllPlus;
+extern const char* g_strMessageTypeUnknown;
+
+/// Forgets the whole trace state: no trace file (it is not closed), no capture buffer, not silent.
+void trace_init_glob_vars();
+
+/// Silent: nothing at all is written, results and errors included.
+void trace_set_silent(int32_t on);
+int trace_is_silent();
+void trace_set_verbose(int32_t on);
+int trace_is_verbose();
+
+/// 1: messages are written exactly as formatted, without date, type word or source suffix.
+void trace_set_display_str_only(uint32_t on);
+uint32_t trace_get_display_str_only();
+
+/// Installs the caller's capture buffer, which then receives everything bound for the console; a
+/// null buffer or a zero size removes it. The caller keeps the buffer valid while it is installed.
+/// The buffer always holds one terminated text of at most size - 2 characters. Returns 0.
+int trace_set_output_buffer__info(char* buffer, uint64_t size);
+void trace_set_output_buffer__in_use(int32_t on);
+int trace_get_output_buffer__in_use();
+
+/// Opens the trace file for appending, closing one that is open. 0; 1 when it cannot be opened;
+/// 100 for a null path.
+int trace_open_file(const char* path);
+/// Flushes and closes the trace file. Returns 0.
+int trace_close_file();
+
+/// The size of a file (lstat); -2 when it cannot be read, -3 for a path over 4096 characters.
+int64_t trace_get_fsize(const char* path);
+int trace_frename(const char* oldPath, const char* newPath);
+/// Moves the trace file to its archive once it has reached the configured size. 0, or 1 when its
+/// size cannot be read.
+int trace_archive_when_needed();
+
+struct trace_config_values;
+/// 1 when a message of `level` goes to the console under `settings`.
+int trace_output_to_console(const trace_config_values* settings, int32_t level);
+int trace_is_non_trace_level(int32_t level);
+int trace_is_trace_level(int32_t level);
+/// Appends `text` to the capture buffer while it has room. Returns 0.
+int trace_buffered_action(const char* text);
 
 // The arguments of a dropped message are not evaluated, so they must have no side effects.
 #define LOG_WITH(routine, level, ...) \
