@@ -1,0 +1,298 @@
+/*
+ * tarv: management of iSCSI host bus adapters.
+ *
+ * The whole public interface of libtarv.so. It compiles as C99 and as C++.
+ *
+ * A host program calls tarv_Initialize once, then any other export, and ends with tarv_Cleanup.
+ * Every export runs on the caller's thread; the library keeps process-wide state (output capture,
+ * argument list, static text buffers) and is not reentrant, so a host calls it from one thread.
+ *
+ * Results: exports that return TARV_STATUS give 0 for success, otherwise one of the codes of the
+ * status table (tarv_GetStatusTable); a command handed to tarv_GetNonInteractiveArgsOutput may also
+ * return a device status (0x20000000 plus a number).
+ *
+ * The records below cross the library boundary: their byte layouts are fixed and checked at
+ * compile time. They assume a 64-bit host (8-byte pointers).
+ */
+#ifndef TARV_TARV_H
+#define TARV_TARV_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A compile-time check that works in C99 and in C++. */
+#ifdef __cplusplus
+#define TARV_STATIC_ASSERT(condition, name) static_assert(condition, #name)
+#else
+#define TARV_STATIC_ASSERT(condition, name) typedef char tarv_assert_##name[(condition) ? 1 : -1]
+#endif
+
+#define TARV_EXPORT __attribute__((visibility("default")))
+
+/** The result of an export: 0 or a code of the status table. */
+typedef int64_t TARV_STATUS;
+
+/* ---------------------------------------------------------------------------------------------
+ * Lifecycle
+ * ------------------------------------------------------------------------------------------- */
+
+/** What the host hands to tarv_Initialize. The library reads these fields and no others. */
+typedef struct TARV_INIT_PARAMS {
+  uint8_t reserved0[2];
+  /** 1: the library prints nothing at all, results included. */
+  uint8_t silent;
+  uint8_t reserved3[5];
+  /**
+   * Non-NULL: the config file tarvex.cfg is read. Its text is not used: the program directory is
+   * that of the running executable.
+   */
+  const char* programPath;
+  /** Handed to the host services; not used. */
+  int32_t hostParameter;
+  /** 1: interactive mode off and no pause after displays; any other value: both on. */
+  uint8_t nonInteractive;
+  uint8_t reserved21[3];
+} TARV_INIT_PARAMS;
+
+TARV_STATIC_ASSERT(sizeof(void*) == 8, pointers_are_8_bytes);
+TARV_STATIC_ASSERT(offsetof(TARV_INIT_PARAMS, silent) == 2, init_silent);
+TARV_STATIC_ASSERT(offsetof(TARV_INIT_PARAMS, programPath) == 8, init_program_path);
+TARV_STATIC_ASSERT(offsetof(TARV_INIT_PARAMS, hostParameter) == 16, init_host_parameter);
+TARV_STATIC_ASSERT(offsetof(TARV_INIT_PARAMS, nonInteractive) == 20, init_non_interactive);
+TARV_STATIC_ASSERT(sizeof(TARV_INIT_PARAMS) == 24, init_size);
+
+/** The library state; tarv_getGVarsPointer hands out its address. */
+typedef struct TARV_GVARS {
+  /** 1 after a successful tarv_Initialize, else 0. */
+  uint8_t initialized;
+  /** 1 once the command tables are built. Cleared at every initialisation. */
+  uint8_t commandTablesBuilt;
+  uint8_t reserved2[2];
+  /** 0, 1 or 2, kept for the host by tarv_SetSaveLevelRequired; the library does not read it. */
+  uint32_t saveLevel;
+} TARV_GVARS;
+
+TARV_STATIC_ASSERT(offsetof(TARV_GVARS, commandTablesBuilt) == 1, gvars_tables_built);
+TARV_STATIC_ASSERT(offsetof(TARV_GVARS, saveLevel) == 4, gvars_save_level);
+TARV_STATIC_ASSERT(sizeof(TARV_GVARS) == 8, gvars_size);
+
+/** Filled by tarv_GetVersion; every text is terminated and the rest of the record is zero. */
+typedef struct TARV_VERSION_INFO {
+  char productName[64];
+  /** The version of this library. */
+  char libraryVersion[32];
+  /** The version of the device access layer beneath it. */
+  char deviceLibraryVersion[32];
+  char notice[64];
+  /** The version of the command set, as tarvex -ver shows it. */
+  char programVersion[32];
+  uint8_t reserved[384];
+} TARV_VERSION_INFO;
+
+TARV_STATIC_ASSERT(offsetof(TARV_VERSION_INFO, libraryVersion) == 64, version_library);
+TARV_STATIC_ASSERT(offsetof(TARV_VERSION_INFO, deviceLibraryVersion) == 96, version_device);
+TARV_STATIC_ASSERT(offsetof(TARV_VERSION_INFO, notice) == 128, version_notice);
+TARV_STATIC_ASSERT(offsetof(TARV_VERSION_INFO, programVersion) == 192, version_program);
+TARV_STATIC_ASSERT(sizeof(TARV_VERSION_INFO) == 608, version_size);
+
+/**
+ * Starts the library: settings to their defaults, then the config file tarvex.cfg from the
+ * program directory (when programPath is not NULL), the trace file when the config asks for one,
+ * the interactive and pause modes, the command tables and the host information.
+ * May be called again; it then repeats every step.
+ * Returns 0; TARV_STATUS_INVALID_CALL_PARAMETER for NULL; TARV_STATUS_UNABLE_INIT_DLL_LIB when the
+ * configured trace file cannot be opened or the host information cannot be read. A missing config
+ * file is no error.
+ */
+TARV_EXPORT TARV_STATUS tarv_Initialize(const TARV_INIT_PARAMS* params);
+
+/** Closes the trace file, flushes the output and releases the command tables. Returns 0. */
+TARV_EXPORT TARV_STATUS tarv_Cleanup(void);
+
+/** 1 after a successful tarv_Initialize, else 0. */
+TARV_EXPORT uint8_t tarv_IsInitialized(void);
+
+/** Zeroes the library state record. Returns 0. */
+TARV_EXPORT TARV_STATUS tarv_CleanGlobalVars(void);
+
+/** The library state record; it stays valid for the life of the process. */
+TARV_EXPORT TARV_GVARS* tarv_getGVarsPointer(void);
+
+/**
+ * Fills the version record. TARV_STATUS_LIB_NOT_INITIALIZED before a successful initialisation
+ * (even for NULL); TARV_STATUS_INVALID_CALL_PARAMETER for NULL; else 0.
+ */
+TARV_EXPORT TARV_STATUS tarv_GetVersion(TARV_VERSION_INFO* version);
+
+/** Keeps a save level of 0, 1 or 2 for the host; another level gives 502. `unused` is not read. */
+TARV_EXPORT TARV_STATUS tarv_SetSaveLevelRequired(uint64_t unused, int32_t level);
+
+/** Gives the kept save level; NULL gives 502. `unused` is not read. */
+TARV_EXPORT TARV_STATUS tarv_GetSaveLevelRequired(uint64_t unused, uint32_t* level);
+
+/* ---------------------------------------------------------------------------------------------
+ * Output
+ * ------------------------------------------------------------------------------------------- */
+
+/** Output modes of TARV_OUTPUT. */
+#define TARV_OUTPUT_SILENT 1u  /**< nothing is printed */
+#define TARV_OUTPUT_BUFFER 2u  /**< console output is captured into the host's buffer */
+#define TARV_OUTPUT_CONSOLE 4u /**< output goes to standard output (errors to standard error) */
+#define TARV_OUTPUT_XML 8u     /**< not implemented */
+
+/** Where the output of an export goes. The host owns the descriptor and its buffer. */
+typedef struct TARV_OUTPUT {
+  /** Capture buffer (mode TARV_OUTPUT_BUFFER). It always holds one terminated text. */
+  char* buffer;
+  /** Its size in bytes; at most size - 2 characters are kept and later text is dropped. */
+  uint64_t size;
+  /** 1: pause after each display. */
+  uint8_t pause;
+  uint8_t reserved17[23];
+  /** One of the TARV_OUTPUT_ modes. */
+  uint32_t mode;
+  uint8_t reserved44[4];
+} TARV_OUTPUT;
+
+TARV_STATIC_ASSERT(offsetof(TARV_OUTPUT, size) == 8, output_size_field);
+TARV_STATIC_ASSERT(offsetof(TARV_OUTPUT, pause) == 16, output_pause);
+TARV_STATIC_ASSERT(offsetof(TARV_OUTPUT, mode) == 40, output_mode);
+TARV_STATIC_ASSERT(sizeof(TARV_OUTPUT) == 48, output_size);
+
+/**
+ * Applies an output descriptor. TARV_OUTPUT_BUFFER installs the host's buffer, which then
+ * receives all console output of later calls until tarv_SetOutput is called again: the host keeps
+ * it valid until then. TARV_OUTPUT_CONSOLE sends output to the console again, TARV_OUTPUT_SILENT
+ * stops it. A pause byte of 1 asks for a pause after each display, any other value for none.
+ * Returns 0; 502 for NULL, an unknown mode or a buffer mode without buffer or size;
+ * TARV_STATUS_FEATURE_NOT_IMPLEMENTED for TARV_OUTPUT_XML. A non-zero result leaves no buffer
+ * installed.
+ */
+TARV_EXPORT TARV_STATUS tarv_SetOutput(const TARV_OUTPUT* output);
+
+/** 1: print nothing at all; 0: print again. Returns 0. */
+TARV_EXPORT TARV_STATUS tarv_SetSilent(uint8_t on);
+/** Stores 1 when output is silent, else 0; NULL gives 502. */
+TARV_EXPORT TARV_STATUS tarv_GetSilent(uint8_t* on);
+/** The inverse of tarv_SetSilent: non-zero prints, 0 is silent. Returns 0. */
+TARV_EXPORT TARV_STATUS tarv_SetVerbose(uint8_t on);
+/** Stores 1 when output is not silent, else 0; NULL gives 502. */
+TARV_EXPORT TARV_STATUS tarv_GetVerbose(uint8_t* on);
+/** 1: displays may pause for the Enter key; any other value: they never do. Returns 0. */
+TARV_EXPORT TARV_STATUS tarv_SetPause(uint8_t on);
+/** Stores 1 when displays may pause, else 0; NULL gives 502. */
+TARV_EXPORT TARV_STATUS tarv_GetPause(uint8_t* on);
+
+/* ---------------------------------------------------------------------------------------------
+ * Command lines and help
+ * ------------------------------------------------------------------------------------------- */
+
+/** The argument list built by tarv_GetBuiltArgsList. */
+typedef struct TARV_ARGS {
+  /** The arguments, each a copy owned by the list. */
+  char** args;
+  int32_t count;
+  /** 100 once the array exists; at most 99 arguments are held. */
+  int32_t capacity;
+} TARV_ARGS;
+
+TARV_STATIC_ASSERT(offsetof(TARV_ARGS, count) == 8, args_count);
+TARV_STATIC_ASSERT(offsetof(TARV_ARGS, capacity) == 12, args_capacity);
+TARV_STATIC_ASSERT(sizeof(TARV_ARGS) == 16, args_size);
+
+/**
+ * Appends a copy of `arg` to the one process-wide argument list and returns the list; NULL
+ * empties it (freeing every copy) and returns it. On failure returns NULL, sets *rc to
+ * TARV_STATUS_UNABLE_TO_ALLOCATE_MEMORY and keeps the list: memory is short, or 99 arguments are
+ * held already. `rc` may be NULL; otherwise it is 0 on success.
+ */
+TARV_EXPORT TARV_ARGS* tarv_GetBuiltArgsList(const char* arg, uint64_t* rc);
+
+/**
+ * Runs one command line as the command-line program does: args[0] is the program name, then
+ * options, positional arguments and exactly one command switch (see tarvex -h). Needs interactive
+ * mode off (tarv_Initialize with nonInteractive 1, or tarv_SetInteractiveMode(0)) and the mode
+ * TARV_OUTPUT_CONSOLE; the output then follows the settings in force (silent, capture buffer).
+ * Returns the command's result: 0, a core code, or a device status; 100 for a line that cannot be
+ * parsed; 502 for NULL, another mode or interactive mode on; 518 for TARV_OUTPUT_BUFFER.
+ */
+TARV_EXPORT TARV_STATUS tarv_GetNonInteractiveArgsOutput(uint32_t count, char** args,
+                                                         const TARV_OUTPUT* output);
+
+/** Not implemented: returns TARV_STATUS_FN_NOT_IMPLEMENTED. */
+TARV_EXPORT TARV_STATUS tarv_GetNonInteractiveCommandOutput(const char* command,
+                                                            const TARV_OUTPUT* output);
+/** Not implemented: returns TARV_STATUS_FN_NOT_IMPLEMENTED. */
+TARV_EXPORT TARV_STATUS tarv_GetXMLOutput(const TARV_OUTPUT* output);
+/** Not implemented: returns TARV_STATUS_FN_NOT_IMPLEMENTED. */
+TARV_EXPORT TARV_STATUS tarv_ReloadConfigFile(const char* path);
+/** Not implemented: returns TARV_STATUS_FN_NOT_IMPLEMENTED. */
+TARV_EXPORT TARV_STATUS tarv_SetDisplayLevel(int32_t level);
+
+/** 1: operations prompt on the console; any other value: they do not. Returns 0. */
+TARV_EXPORT TARV_STATUS tarv_SetInteractiveMode(uint8_t on);
+/** Stores 1 in interactive mode, else 0; NULL gives 502. */
+TARV_EXPORT TARV_STATUS tarv_GetInteractiveMode(uint8_t* on);
+
+/**
+ * Prints the help. Mode TARV_OUTPUT_CONSOLE only (502 for NULL or another mode, 518 for
+ * TARV_OUTPUT_BUFFER); the output follows the settings in force. In interactive mode a pause byte
+ * of 1 pauses every 15 lines.
+ */
+TARV_EXPORT TARV_STATUS tarv_GetHelp(const TARV_OUTPUT* output);
+
+/** Prints every result code with its name and description. Returns 0. */
+TARV_EXPORT TARV_STATUS tarv_listAllErrorReturns(void);
+
+/* ---------------------------------------------------------------------------------------------
+ * Address text
+ * ------------------------------------------------------------------------------------------- */
+
+#define TARV_IPADDR_TYPE_IPV4 1u
+#define TARV_IPADDR_TYPE_IPV6 2u
+
+/** An IP address. An IPv4 address lies in the first four bytes, in network order. */
+typedef struct TARV_IPADDR {
+  uint8_t address[16];
+  /** TARV_IPADDR_TYPE_IPV4 or TARV_IPADDR_TYPE_IPV6. */
+  uint8_t type;
+  uint8_t reserved[7];
+} TARV_IPADDR;
+
+TARV_STATIC_ASSERT(offsetof(TARV_IPADDR, type) == 16, ipaddr_type);
+TARV_STATIC_ASSERT(sizeof(TARV_IPADDR) == 24, ipaddr_size);
+
+/**
+ * Writes the text of 16 address bytes into `text`, which holds at least 40 bytes: family 4 dotted
+ * IPv4, 6 compact IPv6, 0 IPv6 when any of bytes 4 to 15 is non-zero, else IPv4. Returns 0; 502
+ * for NULL or another family.
+ */
+TARV_EXPORT TARV_STATUS tarv_IPAddToStr_Implementation(const uint8_t* address, char* text,
+                                                       uint32_t family);
+
+/*
+ * The three below return a static buffer of 64 bytes, one for each export, which the next call of
+ * the same export overwrites.
+ */
+
+/** The text of an address record: IPv4 for type 1, IPv6 for type 2, by its bytes otherwise;
+ * empty for NULL. */
+TARV_EXPORT const char* tarv_IPToStr(const TARV_IPADDR* address);
+/** The compact IPv6 text of 16 address bytes. */
+TARV_EXPORT const char* tarv_IPv6ToStr(const uint8_t* address);
+/** The dotted text of the first 4 of 16 address bytes. */
+TARV_EXPORT const char* tarv_IPv4ToStr(const uint8_t* address);
+
+/* ---------------------------------------------------------------------------------------------
+ * Status codes
+ * ------------------------------------------------------------------------------------------- */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* TARV_TARV_H */
