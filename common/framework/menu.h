@@ -61,6 +61,8 @@ struct menuTbl_t {
 /// Makes `table` the menu parameter table whose rows the items' parameter ids name. Returns the
 /// address of the stored pointer.
 paramEntry_t** ui_menuInit(paramEntry_t* table);
+/// The menu parameter table: the option table once the library is initialised, else null.
+paramEntry_t* ui_menuParamTable();
 
 /// Runs the menu until its running word is lowered, numbering its shown items from 1 on the first
 /// entry. Returns 0, or 100 when it was left because standard input ended: the end of input then
@@ -77,8 +79,9 @@ void ui_displayMenu(menuTbl_t* menu);
 /// Returns 0 and the item, or 1 with a null item when nothing matches or input has ended.
 uint32_t ui_readMenuInput(menuTbl_t* menu, menuItem_t** item);
 
-/// Calls the read callback of every row that the item lists, in order. Returns the result of the
-/// last call, 0 for an empty list.
+/// Calls the read callback of every row that the item lists, in order. Returns the first non-zero
+/// result (a row without a read callback, or no menu parameter table, counts as 100), 0 when every
+/// read succeeded or the list is empty; 100 without reading further once input has ended.
 uint32_t FW_getParams(const menuItem_t* item);
 
 /// Prints the prompt (null: "Press the Enter key to continue.") and waits for a line, except in
