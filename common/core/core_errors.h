@@ -106,8 +106,7 @@ struct CoreErrEntry {
   const char* statusDescription;
 };
 
-/// The catalogue, indexed by code - 100 (core_err_catalogue.h holds the rows).
-extern const CoreErrEntry Core_err[kCoreErrCount];
+// The catalogue `Core_err`, indexed by code - 100, is in core_err_catalogue.h.
 
 /// The catalogue entry of a code; null outside 100 to 179.
 const CoreErrEntry* CORE_findErr(uint32_t code);
