@@ -235,5 +235,9 @@ void FW_clearParamTbl(paramEntry_t* table) {
 
 int32_t in_interactive_mode() {
   const paramEntry_t* options = ui_menuParamTable();
+  // Never past the end row of a table shorter than the option table.
+  for (uint32_t row = 0; options && row <= kInteractiveModeRow; ++row) {
+    if (options[row].id == kParamEndId) return 0;
+  }
   return options && options[kInteractiveModeRow].value ? 1 : 0;
 }
