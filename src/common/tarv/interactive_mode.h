@@ -1,0 +1,11 @@
+// Interactive mode is the value of one row of the option table, not a word of its own.
+#pragma once
+
+#include "framework/param_entry.h"
+#include "params/option_table.h"
+
+/// On: the row holds a static "on", which nothing frees; off: it holds no value.
+inline void setInteractiveMode(bool on) {
+  static char kOn[] = "on";
+  paramTable[kInteractiveModeRow].value = on ? kOn : nullptr;
+}
