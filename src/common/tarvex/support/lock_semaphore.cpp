@@ -1,0 +1,208 @@
+#include "support/lock_semaphore.h"
+
+#include <sys/ipc.h>
+#include <sys/sem.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/text.h"
+
+#include "core/core_utils.h"
+#include "core/trace.h"
+
+namespace {
+
+// Semaphore 0 is the lock (1 free), semaphore 1 its depth counter (99 while nobody holds it).
+constexpr int kSemaphoreCount = 2;
+constexpr int kLockSemaphore = 0;
+constexpr int kDepthSemaphore = 1;
+constexpr int kLockFree = 1;
+constexpr int kDepthNotHeld = 99;
+constexpr int kSetMode = 0644;
+
+constexpr size_t kAnswerSize = 256;
+
+union SemaphoreArgument {
+  int value;
+  struct semid_ds* status;
+  unsigned short* values;
+};
+
+int setValue(int id, int semaphore, int value) {
+  SemaphoreArgument argument{};
+  argument.value = value;
+  return semctl(id, semaphore, SETVAL, argument);
+}
+
+int getValue(int id, int semaphore) { return semctl(id, semaphore, GETVAL); }
+
+// One outcome line, for the console or for the trace.
+struct Outcome {
+  int result;
+  int error;
+};
+
+template <typename Call>
+Outcome attempt(Call call) {
+  errno = 0;
+  const int result = call();
+  return {result, errno};
+}
+
+// The console side writes straight to standard output.
+[[gnu::format(printf, 1, 2)]] void say(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  vprintf(format, arguments);
+  va_end(arguments);
+  fflush(stdout);
+}
+
+enum class Route { kConsole, kTrace };
+
+[[gnu::format(printf, 2, 3)]] void report(Route route, const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  const std::string line = formatTextList(format, arguments);
+  va_end(arguments);
+  if (route == Route::kConsole) {
+    say("%s", line.c_str());
+  } else {
+    LOG_TRACE("%s", line.c_str());
+  }
+}
+
+// Sets the lock free and reports how that went.
+void initialise(int id, Route route) {
+  Outcome outcome = attempt([&] { return setValue(id, kLockSemaphore, kLockFree); });
+  if (outcome.result < 0) {
+    report(route, "Init primary failed, rc = %d, errno = %d (%s)\n", outcome.result, outcome.error,
+           strerror(outcome.error));
+    return;
+  }
+  outcome = attempt([&] { return setValue(id, kDepthSemaphore, kDepthNotHeld); });
+  if (outcome.result < 0) {
+    report(route, "Init secondary failed, rc = %d, errno = %d (%s)\n", outcome.result,
+           outcome.error, strerror(outcome.error));
+    return;
+  }
+  report(route, "Initialization complete, primary value = %d, secondary value = %d\n",
+         getValue(id, kLockSemaphore), getValue(id, kDepthSemaphore));
+}
+
+void sayOutcome(const char* what, Outcome outcome) {
+  say("Return from %s = %d, errno = %d (%s)\n", what, outcome.result, outcome.error,
+      strerror(outcome.error));
+}
+
+void sayValues(int id) {
+  say("Primary value = %d, secondary value = %d\n", getValue(id, kLockSemaphore),
+      getValue(id, kDepthSemaphore));
+}
+
+// Reads one typed line, trimmed; false at the end of input. The rest of a long line is dropped.
+bool readAnswer(char (&answer)[kAnswerSize]) {
+  if (!fgets(answer, sizeof answer, stdin)) return false;
+  if (!strchr(answer, '\n')) {
+    for (int c = getchar(); c != '\n' && c != EOF; c = getchar()) {
+    }
+  }
+  answer[strcspn(answer, "\r\n")] = '\0';
+  return true;
+}
+
+bool ask(const char* question, char (&answer)[kAnswerSize]) {
+  say("%s", question);
+  return readAnswer(answer);
+}
+
+int openSet(key_t key) { return semget(key, kSemaphoreCount, kSetMode); }
+
+// Takes one unit of a semaphore for this process, given back when the process ends.
+Outcome take(int id, int semaphore) {
+  struct sembuf operation {};
+  operation.sem_num = static_cast<unsigned short>(semaphore);
+  operation.sem_op = -1;
+  operation.sem_flg = semaphore == kLockSemaphore ? IPC_NOWAIT | SEM_UNDO : SEM_UNDO;
+  return attempt([&] { return semop(id, &operation, 1); });
+}
+
+// The part of the dialogue after "delete?" was answered with neither yes, e nor a.
+void offerRepairs(int id) {
+  char answer[kAnswerSize];
+  if (!ask("Do you want to acquire sem?  ", answer)) return;
+  if (utils_theAnswerIsYES(answer)) {
+    if (!ask("Which sempahore? (0 or 1)  ", answer)) return;
+    const char* choice = answer + strspn(answer, " \t");
+    sayOutcome("semop", take(id, *choice == '0' ? kLockSemaphore : kDepthSemaphore));
+    sayValues(id);
+  }
+  if (!ask("Do you want to do a SETVAL on sem 1?  ", answer)) return;
+  if (utils_theAnswerIsYES(answer)) {
+    const int depth = getValue(id, kDepthSemaphore);
+    sayOutcome("semop", attempt([&] { return setValue(id, kDepthSemaphore, depth - 1); }));
+    sayValues(id);
+  }
+}
+
+}  // namespace
+
+int32_t initializeSemaphoreSet(key_t key) {
+  const Outcome created =
+      attempt([&] { return semget(key, kSemaphoreCount, IPC_CREAT | IPC_EXCL | kSetMode); });
+  LOG_TRACE("Return from semget = %d, errno = %d (%s)\n", created.result, created.error,
+            strerror(created.error));
+  if (created.result < 0 && created.error == EEXIST) {
+    LOG_TRACE("Sem exists\n");
+    return 0;
+  }
+  const int id = created.result >= 0 ? created.result : openSet(key);
+  initialise(id, Route::kTrace);
+  return 0;
+}
+
+int32_t maintainSemaphoreSet(key_t key) {
+  const Outcome created =
+      attempt([&] { return semget(key, kSemaphoreCount, IPC_CREAT | IPC_EXCL | kSetMode); });
+  sayOutcome("semget", created);
+  if (created.result >= 0 || created.error != EEXIST) {
+    const int id = created.result >= 0 ? created.result : openSet(key);
+    initialise(id, Route::kConsole);
+    return 0;
+  }
+
+  const Outcome opened = attempt([&] { return openSet(key); });
+  sayOutcome("get mutexID", opened);
+  sayValues(opened.result);
+  char answer[kAnswerSize];
+  if (!ask("Do you want to delete the sem?  ", answer)) return 0;
+  if (utils_theAnswerIsYES(answer)) {
+    const Outcome removed = attempt([&] { return semctl(opened.result, 0, IPC_RMID); });
+    sayOutcome("semctl", removed);
+    if (removed.result == 0)
+      sayOutcome("semget after delete", attempt([&] { return openSet(key); }));
+    return 0;
+  }
+  if (answer[0] == 'e') exit(EXIT_SUCCESS);
+  if (answer[0] == 'a') {
+    // Watch until 'e'; the end of input ends the watch as well.
+    do {
+      const Outcome watched = attempt([&] { return openSet(key); });
+      sayOutcome("get mutexID", watched);
+      sayValues(watched.result);
+      say("Waiting. . . . ");
+    } while (readAnswer(answer) && answer[0] != 'e');
+    return 0;
+  }
+  offerRepairs(opened.result);
+  return 0;
+}
+
+int32_t iutils__initialize_semafor() { return initializeSemaphoreSet(mutexKey); }
+
+int32_t iutils__kill_semafor() { return maintainSemaphoreSet(mutexKey); }
