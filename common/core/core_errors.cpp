@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* extendedErrorText = nullptr;
+const char* ExtErrStr = nullptr;
 
 constexpr int32_t kConvergedModels[] = {kModelY512, kModelY623, kModelY734};
 
@@ -23,9 +23,9 @@ const CoreErrEntry* CORE_findErr(uint32_t code) {
   return &Core_err[code - kCoreErrFirst];
 }
 
-void CORE_setExtErrStr(const char* text) { extendedErrorText = text; }
+void CORE_setExtErrStr(const char* text) { ExtErrStr = text; }
 
-const char* CORE_getExtErrStr() { return extendedErrorText; }
+const char* CORE_getExtErrStr() { return ExtErrStr; }
 
 uint32_t CORE_verifyNumStr(const char* text) {
   if (!text || !*text) return CORE_ERR_INV;

@@ -75,7 +75,8 @@ struct trace_glob_vars {
   uint64_t bufferUsed;
 };
 
-trace_glob_vars traceState;
+trace_glob_vars traceGlobVars;
+trace_glob_vars* const ptrace_glob_vars = &traceGlobVars;
 
 const char* baseName(const char* path) {
   if (!path) return "";
@@ -121,8 +122,8 @@ void writeConsolePart(const trace_config_values& settings, int32_t level, const 
                       const char* message, bool suffix, int64_t line, const char* file) {
   const bool buffered = settings.iscsi_cli_trace_output_buffered.value != 0;
   const bool errorStream = level == TraceLevel::Error && !buffered;
-  const ConsoleSink sink{errorStream ? stderr : stdout, traceState.bufferInUse != 0};
-  const bool plain = traceState.displayStringOnly != 0;
+  const ConsoleSink sink{errorStream ? stderr : stdout, ptrace_glob_vars->bufferInUse != 0};
+  const bool plain = ptrace_glob_vars->displayStringOnly != 0;
 
   if (date && !plain && settings.iscsi_cli_trace_output_console_datetimeprefix.value) {
     sink.put(date);
@@ -144,8 +145,8 @@ void writeConsolePart(const trace_config_values& settings, int32_t level, const 
 
 void writeFilePart(const trace_config_values& settings, int32_t level, const char* date,
                    const char* message, bool suffix, int64_t line, const char* file) {
-  FILE* stream = traceState.file.get();
-  const bool plain = traceState.displayStringOnly != 0;
+  FILE* stream = ptrace_glob_vars->file.get();
+  const bool plain = ptrace_glob_vars->displayStringOnly != 0;
   if (date && !plain && settings.iscsi_cli_trace_output_file_datetimeprefix.value) {
     fputs(date, stream);
   }
@@ -158,14 +159,14 @@ void writeFilePart(const trace_config_values& settings, int32_t level, const cha
   if (!settings.iscsi_cli_trace_output_buffered.value) fflush(stream);
 
   const int32_t maximum = settings.iscsi_cli_trace_output_file_maxsize.value;
-  if (!traceState.archiving && maximum != 0 && maximum != kCfgMaxSizeNever) {
+  if (!ptrace_glob_vars->archiving && maximum != 0 && maximum != kCfgMaxSizeNever) {
     trace_archive_when_needed();
   }
 }
 
 int logFormatted(int64_t line, const char* file, int32_t level, const char* format,
                  va_list arguments) {
-  if (traceState.silent) return 0;
+  if (ptrace_glob_vars->silent) return 0;
   const trace_config_values& settings = *cfg_get_trace_cfg_values();
   const bool console = trace_output_to_console(&settings, level) != 0;
   if (!console && !fileOutputOn(settings)) return 0;
@@ -183,8 +184,8 @@ int logFormatted(int64_t line, const char* file, int32_t level, const char* form
   char message[kMessageSize];
   vsnprintf(message, sizeof message, format, arguments);
 
-  const bool suffix =
-      settings.iscsi_cli_trace_output_src_line_and_file.value && !traceState.displayStringOnly;
+  const bool suffix = settings.iscsi_cli_trace_output_src_line_and_file.value &&
+                      !ptrace_glob_vars->displayStringOnly;
   if (suffix) {
     const size_t length = strlen(message);
     if (length > 0 && message[length - 1] == '\n') message[length - 1] = '\0';
@@ -192,7 +193,7 @@ int logFormatted(int64_t line, const char* file, int32_t level, const char* form
 
   if (console)
     writeConsolePart(settings, level, dated ? date : nullptr, message, suffix, line, file);
-  if (fileOutputOn(settings) && traceState.file) {
+  if (fileOutputOn(settings) && ptrace_glob_vars->file) {
     writeFilePart(settings, level, dated ? date : nullptr, message, suffix, line, file);
   }
   return 0;
@@ -222,7 +223,7 @@ int trace_LogMessage0(int64_t line, const char* file, int32_t level, const char*
   va_start(arguments, format);
   vsnprintf(text, sizeof text, format, arguments);
   va_end(arguments);
-  ScopedValue plain(traceState.displayStringOnly, 1);
+  ScopedValue plain(ptrace_glob_vars->displayStringOnly, 1);
   return trace_LogMessage(line, file, level, "%s", text);
 }
 
@@ -263,45 +264,47 @@ const char* trace_TranslateMessageTypeToString(int32_t level, int toFile) {
 void trace_init_glob_vars() {
   // A second initialisation must not leak the file it forgets.
   trace_close_file();
-  traceState.file.reset();
-  traceState.archiving = 0;
-  traceState.archiveChecked = 0;
-  memset(traceState.archiveName, 0, sizeof traceState.archiveName);
-  traceState.displayStringOnly = 0;
-  traceState.silent = 0;
-  traceState.bufferInUse = 0;
-  traceState.buffer = nullptr;
-  traceState.bufferSize = 0;
-  traceState.bufferUsed = 0;
+  ptrace_glob_vars->file.reset();
+  ptrace_glob_vars->archiving = 0;
+  ptrace_glob_vars->archiveChecked = 0;
+  memset(ptrace_glob_vars->archiveName, 0, sizeof ptrace_glob_vars->archiveName);
+  ptrace_glob_vars->displayStringOnly = 0;
+  ptrace_glob_vars->silent = 0;
+  ptrace_glob_vars->bufferInUse = 0;
+  ptrace_glob_vars->buffer = nullptr;
+  ptrace_glob_vars->bufferSize = 0;
+  ptrace_glob_vars->bufferUsed = 0;
 }
 
-void trace_set_silent(int32_t on) { traceState.silent = on ? 1 : 0; }
-int trace_is_silent() { return traceState.silent ? 1 : 0; }
-void trace_set_verbose(int32_t on) { traceState.silent = on ? 0 : 1; }
-int trace_is_verbose() { return traceState.silent ? 0 : 1; }
+void trace_set_silent(int32_t on) { ptrace_glob_vars->silent = on ? 1 : 0; }
+int trace_is_silent() { return ptrace_glob_vars->silent ? 1 : 0; }
+void trace_set_verbose(int32_t on) { ptrace_glob_vars->silent = on ? 0 : 1; }
+int trace_is_verbose() { return ptrace_glob_vars->silent ? 0 : 1; }
 
-void trace_set_display_str_only(uint32_t on) { traceState.displayStringOnly = on; }
-uint32_t trace_get_display_str_only() { return traceState.displayStringOnly; }
+void trace_set_display_str_only(uint32_t on) { ptrace_glob_vars->displayStringOnly = on; }
+uint32_t trace_get_display_str_only() { return ptrace_glob_vars->displayStringOnly; }
 
 int trace_set_output_buffer__info(char* buffer, uint64_t size) {
   const bool install = buffer && size != 0;
-  traceState.bufferInUse = install ? 1 : 0;
-  traceState.buffer = install ? buffer : nullptr;
-  traceState.bufferSize = install ? size : 0;
-  traceState.bufferUsed = 0;
+  ptrace_glob_vars->bufferInUse = install ? 1 : 0;
+  ptrace_glob_vars->buffer = install ? buffer : nullptr;
+  ptrace_glob_vars->bufferSize = install ? size : 0;
+  ptrace_glob_vars->bufferUsed = 0;
   return 0;
 }
 
-void trace_set_output_buffer__in_use(int32_t on) { traceState.bufferInUse = on ? 1 : 0; }
-int trace_get_output_buffer__in_use() { return traceState.bufferInUse ? 1 : 0; }
+void trace_set_output_buffer__in_use(int32_t on) { ptrace_glob_vars->bufferInUse = on ? 1 : 0; }
+int trace_get_output_buffer__in_use() { return ptrace_glob_vars->bufferInUse ? 1 : 0; }
 
 int trace_buffered_action(const char* text) {
-  if (!text || !traceState.bufferInUse || !traceState.buffer || !traceState.bufferSize) return 0;
-  const uint64_t size = traceState.bufferSize;
-  uint64_t& used = traceState.bufferUsed;
+  if (!text || !ptrace_glob_vars->bufferInUse || !ptrace_glob_vars->buffer ||
+      !ptrace_glob_vars->bufferSize)
+    return 0;
+  const uint64_t size = ptrace_glob_vars->bufferSize;
+  uint64_t& used = ptrace_glob_vars->bufferUsed;
   if (used >= size - 1) return 0;
   // At most size - used - 1 bytes with the terminator, so the last byte is never touched.
-  snprintf(traceState.buffer + used, size - used - 1, "%s", text);
+  snprintf(ptrace_glob_vars->buffer + used, size - used - 1, "%s", text);
   used += strlen(text);
   return 0;
 }
@@ -309,8 +312,8 @@ int trace_buffered_action(const char* text) {
 int trace_open_file(const char* path) {
   if (!path) return 100;
   trace_close_file();
-  traceState.file.reset(fopen(path, "ae"));
-  if (!traceState.file) {
+  ptrace_glob_vars->file.reset(fopen(path, "ae"));
+  if (!ptrace_glob_vars->file) {
     LOG_ERROR("Unable to open file: %s\n", path);
     return 1;
   }
@@ -318,9 +321,9 @@ int trace_open_file(const char* path) {
 }
 
 int trace_close_file() {
-  if (traceState.file) {
-    fflush(traceState.file.get());
-    traceState.file.reset();
+  if (ptrace_glob_vars->file) {
+    fflush(ptrace_glob_vars->file.get());
+    ptrace_glob_vars->file.reset();
   }
   return 0;
 }
@@ -339,16 +342,17 @@ int trace_archive_when_needed() {
   const trace_config_values& settings = *cfg_get_trace_cfg_values();
   const char* name = settings.iscsi_cli_trace_output_file_filename.text;
   const char* extension = settings.iscsi_cli_trace_output_file_archive_filename_extension.text;
-  ScopedValue archiving(traceState.archiving, 1);
+  ScopedValue archiving(ptrace_glob_vars->archiving, 1);
 
   bool named = true;
-  if (!traceState.archiveChecked) {
-    traceState.archiveChecked = 1;
+  if (!ptrace_glob_vars->archiveChecked) {
+    ptrace_glob_vars->archiveChecked = 1;
     if (strlen(name) + strlen(extension) + 1 >= kArchiveNameSize + 1) {
       logArchiveError(__LINE__, "Suspected file name: %s.%s\n", name, extension);
       named = false;
     } else {
-      snprintf(traceState.archiveName, sizeof traceState.archiveName, "%s.%s", name, extension);
+      snprintf(ptrace_glob_vars->archiveName, sizeof ptrace_glob_vars->archiveName, "%s.%s", name,
+               extension);
     }
   }
   const int64_t size = trace_get_fsize(name);
@@ -359,10 +363,11 @@ int trace_archive_when_needed() {
   if (size < settings.iscsi_cli_trace_output_file_maxsize.value) return 0;
 
   trace_close_file();
-  if (unlink(traceState.archiveName) != 0 && errno != ENOENT) {
-    logArchiveError(__LINE__, "Unable to unlink file %s\n\n", traceState.archiveName);
-  } else if (trace_frename(name, traceState.archiveName) != 0) {
-    logArchiveError(__LINE__, "Unable to rename file: %s to %s\n", name, traceState.archiveName);
+  if (unlink(ptrace_glob_vars->archiveName) != 0 && errno != ENOENT) {
+    logArchiveError(__LINE__, "Unable to unlink file %s\n\n", ptrace_glob_vars->archiveName);
+  } else if (trace_frename(name, ptrace_glob_vars->archiveName) != 0) {
+    logArchiveError(__LINE__, "Unable to rename file: %s to %s\n", name,
+                    ptrace_glob_vars->archiveName);
   }
   return trace_open_file(name);
 }
