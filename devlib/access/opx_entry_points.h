@@ -79,7 +79,9 @@ inline constexpr uint32_t kOpxHbaPortalMacOffset = 20;
 inline constexpr uint32_t kOpxDiscPortalSize = 154;
 inline constexpr uint32_t kOpxDiscNodeSize = 344;
 inline constexpr uint32_t kOpxDriverInfoSize = 200;
-inline constexpr uint32_t kOpxSysInfoSize = 64;
+inline constexpr uint32_t kOpxSysInfoSize = 64;     // converged adapters
+inline constexpr uint32_t kOpxFwSysInfoSize = 356;  // first generation; serial at 336, 16 bytes
+inline constexpr uint32_t kOpxChipInfoSize = 80;    // the driver's raw chip record
 inline constexpr uint32_t kOpxIpStateSize = 32;
 inline constexpr uint32_t kOpxInitFwSize = 768;
 inline constexpr uint32_t kOpxAcbSize = 768;
@@ -245,14 +247,14 @@ uint32_t OPXSetJxxxNVRamData(uint32_t handle, uint32_t options, uint32_t offset,
 uint32_t OPXHBAReset(uint32_t handle, void* reset);  // kOpxResetSize
 
 // Properties.
-uint32_t OPXGetISCSIHBANode(uint32_t handle, void* node);    // kOpxHbaNodeSize
-uint32_t OPXHBAGetSysInfo(uint32_t handle, void* sysInfo);   // kOpxSysInfoSize
-uint32_t OPXGetFWSysInfo(uint32_t handle, void* sysInfo);    // first-generation system information
-uint32_t OPXGetFWState(uint32_t handle, void* state);        // kOpxFwStateSize
-uint32_t OPXGetFWDetailInfo(uint32_t handle, void* detail);  // kOpxFwDetailSize
+uint32_t OPXGetISCSIHBANode(uint32_t handle, void* node);      // kOpxHbaNodeSize
+uint32_t OPXHBAGetSysInfo(uint32_t handle, void* sysInfo);     // kOpxSysInfoSize
+uint32_t OPXGetFWSysInfo(uint32_t handle, void* sysInfo);      // kOpxFwSysInfoSize
+uint32_t OPXGetFWState(uint32_t handle, void* state);          // kOpxFwStateSize
+uint32_t OPXGetFWDetailInfo(uint32_t handle, void* detail);    // kOpxFwDetailSize
 uint32_t OPXGetISCSIHBAPortal(uint32_t handle, void* portal);  // kOpxHbaPortalSize
 uint32_t OPXGetDriverInfo(uint32_t handle, void* driverInfo);  // kOpxDriverInfoSize
-uint32_t OPXGetChipInfo(uint32_t handle, void* chipInfo);      // the chip information record
+uint32_t OPXGetChipInfo(uint32_t handle, void* chipInfo);      // kOpxChipInfoSize
 uint32_t OPXGetIPState(uint32_t handle, uint32_t addressIndex,
                        void* ipState);  // kOpxIpStateSize
 uint32_t OPXGetDCBXInfo(uint32_t handle, void* dcbx);

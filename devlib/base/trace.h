@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "base/status.h"
+
 /// The hexadecimal digits of a level read as the application's decimal trace level.
 enum DeviceTraceLevel : uint32_t {
   kDevEntry = 4,  ///< Written as `kDevTrace`; makes its device the current trace device.
@@ -12,6 +14,35 @@ enum DeviceTraceLevel : uint32_t {
   kDevTrace = 0x400,
   kDevBulk = 0x1000,
 };
+
+/// Bits of the flag word besides the level in its low 16 bits.
+inline constexpr uint32_t kTraceLevelMask = 0xFFFF;
+inline constexpr uint32_t kTraceNoFlush = 0x100000;
+inline constexpr uint32_t kTraceToConsole = 0x1000000;
+inline constexpr uint32_t kTraceNoFile = 0x2000000;
+inline constexpr uint32_t kTraceExactLevel = 0x4000000;
+
+inline constexpr uint32_t kTraceFileNameSize = 512;
+inline constexpr uint32_t kArchiveNameSize = 591;
+/// The device that stands for the current trace device.
+inline constexpr uint32_t kCurrentTraceDevice = RVXGT_INVALID_HANDLE;
+
+// The trace's process-wide state.
+extern uint32_t g_DebugTraceFlags;  ///< 0: tracing off
+extern char g_TraceFileName[kTraceFileNameSize];
+/// The whole archive path; empty for no archiving.
+extern char g_ArchiveName[kArchiveNameSize];
+extern int64_t g_FileSizeMax;  ///< archive above this size; 0 or less never
+extern uint32_t g_TraceDevice;
+
+/// Replaces the trace set-up: the file at `path` (appended to), the whole path `archive` it is
+/// moved to when it grows above `maxSize` (empty: never) and the flag word. Returns 0 or the
+/// open's error number.
+uint32_t RVEnableDebugTraceiSCSI(const char* path, const char* archive, uint32_t maxSize,
+                                 uint32_t flags);
+
+/// Archives the trace file when it has grown above g_FileSizeMax.
+void checkArchive();
 
 /// Writes one line and returns the number of characters that went to the file.
 [[gnu::format(printf, 5, 6)]] int RVfprintf(uint32_t device, const char* source, int line,
