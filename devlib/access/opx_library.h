@@ -39,6 +39,12 @@ extern OPXAPIFeatures g_OPXAPIFeatures;
 extern uint32_t g_DriverMaskActive;
 }  // namespace opxbinding
 
+/// The install directory recorded by `RVIRVXAPIInit`; the library is looked for there first.
+extern char g_IRVXInstallDirectory[kInstallDirectorySize];
+/// Records at most 255 characters of the install directory at byte 8 of `init` (kOpxInitSize
+/// bytes). Returns 0.
+RVXGT_STATUS RVIRVXAPIInit(const void* init);
+
 /// Loads and binds the library; 0, or `RVXGT_COMMAND_NOT_SUPPORTED` when no file loaded.
 RVXGT_STATUS openOPXAPILibrary();
 /// Unloads a loaded library and clears the table; returns 0.

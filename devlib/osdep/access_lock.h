@@ -2,6 +2,7 @@
 // recursive for the thread that holds it. A process that ends while holding it gives it back.
 #pragma once
 
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -23,6 +24,9 @@ inline constexpr uint32_t kLockAttemptMs = 100;
 
 /// The set's id in this process; -1 until the first device open creates or opens it.
 extern int32_t g_AccessMutexHandle;
+/// 1 while a thread of this process holds the lock, and that thread.
+extern int32_t systemLockFlag;
+extern pthread_t systemLock;
 
 /// Creates the set under `key` (initialising it) or opens the existing one. Returns its id or -1.
 int32_t CreateiRVXAccessMutex(key_t key);
