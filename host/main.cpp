@@ -1,1 +1,85 @@
-int main() { return 0; }
+// tarvex: the command-line program. It runs one command line through the library and adds no
+// command of its own.
+//
+// Standard output holds only the command's own output, so that scripts can read it: whatever
+// start-up and clean-up print goes to standard error. The exit status is the command's result when
+// that is 0 to 255, else 255, so that no failure exits as 0; a failure also gets one line on
+// standard error with its code and description.
+#include <unistd.h>
+
+#include <cinttypes>
+#include <cstdio>
+
+#include "tarv/tarv.h"
+
+namespace {
+
+constexpr int kLargestExitStatus = 255;
+/// The exit status of a line without a command: a parameter was invalid.
+constexpr int kUsageStatus = 100;
+
+/// Points descriptor 1 at standard error until the scope ends.
+class StdoutToStderr {
+ public:
+  StdoutToStderr() : saved_(dup(STDOUT_FILENO)) {
+    fflush(stdout);
+    if (saved_ >= 0) dup2(STDERR_FILENO, STDOUT_FILENO);
+  }
+  StdoutToStderr(const StdoutToStderr&) = delete;
+  StdoutToStderr& operator=(const StdoutToStderr&) = delete;
+  ~StdoutToStderr() {
+    fflush(stdout);
+    if (saved_ < 0) return;
+    dup2(saved_, STDOUT_FILENO);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+int exitStatusOf(TARV_STATUS result) {
+  return result >= 0 && result <= kLargestExitStatus ? static_cast<int>(result)
+                                                     : kLargestExitStatus;
+}
+
+int fail(const char* what, TARV_STATUS result) {
+  fprintf(stderr, "tarvex: %s failed with %" PRId64 " (0x%" PRIx64 "): %s\n", what, result,
+          static_cast<uint64_t>(result), tarv_GetStatusDescription(result));
+  return exitStatusOf(result);
+}
+
+int runCommandLine(int argc, char** argv) {
+  TARV_STATUS result;
+  {
+    StdoutToStderr startUp;
+    TARV_INIT_PARAMS params = {};
+    params.programPath = argv[0];
+    params.nonInteractive = 1;
+    result = tarv_Initialize(&params);
+  }
+  if (result == TARV_STATUS_SUCCESS) {
+    TARV_OUTPUT console = {};
+    console.mode = TARV_OUTPUT_CONSOLE;
+    result = tarv_GetNonInteractiveArgsOutput(static_cast<uint32_t>(argc), argv, &console);
+    fflush(stdout);
+  }
+  {
+    StdoutToStderr cleanUp;
+    tarv_Cleanup();
+  }
+  if (result == TARV_STATUS_SUCCESS) return 0;
+  return fail(tarv_IsInitialized() ? "the command" : "the start-up", result);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    fprintf(stderr,
+            "tarvex: give a command line, for example tarvex -h; this version has no interactive "
+            "menus\n");
+    return kUsageStatus;
+  }
+  return runCommandLine(argc, argv);
+}
