@@ -77,7 +77,7 @@ TARV_STATUS tarv_GetNonInteractiveArgsOutput(uint32_t count, char** args,
                                              const TARV_OUTPUT* output) {
   if (args == nullptr || output == nullptr) return TARV_STATUS_INVALID_CALL_PARAMETER;
   if (output->mode == TARV_OUTPUT_BUFFER) return TARV_STATUS_FEATURE_NOT_IMPLEMENTED;
-  if (output->mode != TARV_OUTPUT_CONSOLE || in_interactive_mode()) {
+  if (output->mode != TARV_OUTPUT_CONSOLE || interactiveModeOn()) {
     return TARV_STATUS_INVALID_CALL_PARAMETER;
   }
   return guarded(TARV_STATUS_UNABLE_TO_ALLOCATE_MEMORY,
@@ -101,7 +101,7 @@ TARV_STATUS tarv_SetInteractiveMode(uint8_t on) {
 
 TARV_STATUS tarv_GetInteractiveMode(uint8_t* on) {
   if (on == nullptr) return TARV_STATUS_INVALID_CALL_PARAMETER;
-  *on = in_interactive_mode() ? 1 : 0;
+  *on = interactiveModeOn() ? 1 : 0;
   return TARV_STATUS_SUCCESS;
 }
 
@@ -109,7 +109,7 @@ TARV_STATUS tarv_GetHelp(const TARV_OUTPUT* output) {
   if (output == nullptr) return TARV_STATUS_INVALID_CALL_PARAMETER;
   if (output->mode == TARV_OUTPUT_BUFFER) return TARV_STATUS_FEATURE_NOT_IMPLEMENTED;
   if (output->mode != TARV_OUTPUT_CONSOLE) return TARV_STATUS_INVALID_CALL_PARAMETER;
-  if (!in_interactive_mode()) return printHelp();
+  if (!interactiveModeOn()) return printHelp();
   if (output->pause == 1) setPause("on");
   const uint32_t rc = printHelpInteractive();
   setPause("off");

@@ -33,9 +33,9 @@ constexpr uint8_t kNonInteractiveByte = 1;
 
 constexpr uint32_t kMaxSaveLevel = 2;
 
-void logRunStart(int stage) {
+void logRunStart(const char* banner) {
   LOG_TRACE("\n");
-  LOG_TRACE("*** TARV RUN START %d ***\n", stage);
+  LOG_TRACE("%s", banner);
   LOG_TRACE("Program Version : %s\n", getProgramVersion());
   LOG_TRACE("tarv DLL Version : %s\n", kLibraryVersion);
 }
@@ -47,7 +47,7 @@ TARV_STATUS initialize(const TARV_INIT_PARAMS& params) {
   if (silent) tarv_SetSilent(1);
   tarv_CleanGlobalVars();
   rc = GenInitialize();
-  logRunStart(0);
+  logRunStart("*** TARV RUN START 0 ***\n");
   if (rc == TARV_STATUS_SUCCESS && silent) tarv_SetSilent(1);
 
   if (rc == TARV_STATUS_SUCCESS) {
@@ -61,7 +61,7 @@ TARV_STATUS initialize(const TARV_INIT_PARAMS& params) {
     }
   }
   if (rc == TARV_STATUS_SUCCESS && silent) tarv_SetSilent(1);
-  logRunStart(1);
+  logRunStart("*** TARV RUN START 1 ***\n");
 
   if (params.nonInteractive == kNonInteractiveByte) {
     setInteractiveMode(false);

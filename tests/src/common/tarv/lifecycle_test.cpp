@@ -130,6 +130,14 @@ TEST(Lifecycle, ATraceFileThatCannotBeOpenedFailsTheStart) {
   EXPECT_EQ(tarv_GetVersion(nullptr), TARV_STATUS_LIB_NOT_INITIALIZED);
   EXPECT_EQ(allCmdsTbl, nullptr) << "no command runs after a failed start";
   EXPECT_EQ(runLine({"-ver"}), TARV_STATUS_CORE_ERR_INV);
+
+  const TARV_INIT_PARAMS interactive = initParams(0, "tarvex", 0);
+  ASSERT_EQ(tarv_Initialize(&interactive), TARV_STATUS_UNABLE_INIT_DLL_LIB);
+  uint8_t on = 9, pause = 9;
+  tarv_GetInteractiveMode(&on);
+  tarv_GetPause(&pause);
+  EXPECT_EQ(on, 1) << "the modes are set all the same";
+  EXPECT_EQ(pause, 1);
 }
 
 TEST(Lifecycle, ASecondStartClosesTheFirstTraceFileAndRebuildsTheCommands) {
