@@ -109,16 +109,20 @@ TARV_STATUS tarv_GetHelp(const TARV_OUTPUT* output) {
   if (output == nullptr) return TARV_STATUS_INVALID_CALL_PARAMETER;
   if (output->mode == TARV_OUTPUT_BUFFER) return TARV_STATUS_FEATURE_NOT_IMPLEMENTED;
   if (output->mode != TARV_OUTPUT_CONSOLE) return TARV_STATUS_INVALID_CALL_PARAMETER;
-  if (!interactiveModeOn()) return printHelp();
-  if (output->pause == 1) setPause("on");
-  const uint32_t rc = printHelpInteractive();
-  setPause("off");
-  return rc;
+  return guarded(TARV_STATUS_UNABLE_TO_ALLOCATE_MEMORY, [&] {
+    if (!interactiveModeOn()) return printHelp();
+    if (output->pause == 1) setPause("on");
+    const uint32_t rc = printHelpInteractive();
+    setPause("off");
+    return rc;
+  });
 }
 
 TARV_STATUS tarv_listAllErrorReturns() {
-  LOG_TRACE("tarv_listAllErrorReturns\n");
-  const uint32_t rc = printExitCodes();
-  LOG_TRACE("rc = %d\n", rc);
-  return rc;
+  return guarded(TARV_STATUS_UNABLE_TO_ALLOCATE_MEMORY, [] {
+    LOG_TRACE("tarv_listAllErrorReturns\n");
+    const uint32_t rc = printExitCodes();
+    LOG_TRACE("rc = %d\n", rc);
+    return rc;
+  });
 }
