@@ -374,12 +374,17 @@ int32_t ipv6addr_IsIPv4Address(const char* text, int32_t* error) {
     setReason("Suspected number of dots %ld in IPv4 address string; Expecting 3", dots);
     return 0;
   }
+  // An empty field (two dots in a row) is no number, and has no reason of its own.
+  const std::vector<std::string_view> parts = splitText(text, ".");
+  if (parts.size() != kQuadParts) {
+    number = 7;
+    return 0;
+  }
   if (digits < 4 || digits > 12) {
     number = 4;
     setReason("Suspected number of digits %ld in IPv4 address string; Expecting 4-12", digits);
     return 0;
   }
-  const std::vector<std::string_view> parts = splitText(text, ".");
   for (size_t i = 0; i < parts.size(); ++i) {
     const long value = strtol(std::string(parts[i]).c_str(), nullptr, 10);
     if (value > long(kMaxQuadValue)) {
@@ -387,10 +392,6 @@ int32_t ipv6addr_IsIPv4Address(const char* text, int32_t* error) {
       setReason("Suspected value %ld in IPv4 address string; Expecting 0-255", value);
       return 0;
     }
-  }
-  if (parts.size() != kQuadParts) {
-    number = 7;
-    return 0;
   }
   return 1;
 }

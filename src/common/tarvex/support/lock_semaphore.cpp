@@ -17,13 +17,10 @@
 
 namespace {
 
-// Semaphore 0 is the lock (1 free), semaphore 1 its depth counter (99 while nobody holds it).
+// The set as the access lock knows it: semaphore 0 the lock, semaphore 1 its depth counter.
 constexpr int kSemaphoreCount = 2;
-constexpr int kLockSemaphore = 0;
-constexpr int kDepthSemaphore = 1;
 constexpr int kLockFree = 1;
-constexpr int kDepthNotHeld = 99;
-constexpr int kSetMode = 0644;
+constexpr int kSetMode = int(kAccessMutexMode);
 
 constexpr size_t kAnswerSize = 256;
 
@@ -85,7 +82,7 @@ void initialise(int id, Route route) {
            strerror(outcome.error));
     return;
   }
-  outcome = attempt([&] { return setValue(id, kDepthSemaphore, kDepthNotHeld); });
+  outcome = attempt([&] { return setValue(id, kDepthSemaphore, kLockDepthFree); });
   if (outcome.result < 0) {
     report(route, "Init secondary failed, rc = %d, errno = %d (%s)\n", outcome.result,
            outcome.error, strerror(outcome.error));
