@@ -470,8 +470,13 @@ int32_t ipv6addr_IsIPv6Address(const char* text, int32_t* error, uint8_t* bytes)
     return refuse(kErrPattern);
   }
   if (!layout.hasGap && groups != kGroups) {
-    setReason("Suspected number of tokens %ld for IPv6 address string; Expecting %d", long(tokens),
-              layout.hasPrefix ? 9 : 8);
+    if (layout.hasPrefix) {
+      setReason("Suspected number of tokens %ld for IPv6 address string; Expecting 9",
+                long(tokens));
+    } else {
+      setReason("Suspected number of tokens %ld for IPv6 address string; Expecting 8",
+                long(tokens));
+    }
     return refuse(kErrGroups);
   }
   if (layout.hasGap && groups > kMaxGroupsWithGap) {

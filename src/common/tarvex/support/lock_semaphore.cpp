@@ -92,9 +92,9 @@ void initialise(int id, Route route) {
          getValue(id, kLockSemaphore), getValue(id, kDepthSemaphore));
 }
 
-void sayOutcome(const char* what, Outcome outcome) {
-  say("Return from %s = %d, errno = %d (%s)\n", what, outcome.result, outcome.error,
-      strerror(outcome.error));
+// `format` takes the result, errno and its text.
+void sayOutcome(const char* format, Outcome outcome) {
+  say(format, outcome.result, outcome.error, strerror(outcome.error));
 }
 
 void sayValues(int id) {
@@ -136,13 +136,15 @@ void offerRepairs(int id) {
   if (utils_theAnswerIsYES(answer)) {
     if (!ask("Which sempahore? (0 or 1)  ", answer)) return;
     const char* choice = answer + strspn(answer, " \t");
-    sayOutcome("semop", take(id, *choice == '0' ? kLockSemaphore : kDepthSemaphore));
+    sayOutcome("Return from semop = %d, errno = %d (%s)\n",
+               take(id, *choice == '0' ? kLockSemaphore : kDepthSemaphore));
     sayValues(id);
   }
   if (!ask("Do you want to do a SETVAL on sem 1?  ", answer)) return;
   if (utils_theAnswerIsYES(answer)) {
     const int depth = getValue(id, kDepthSemaphore);
-    sayOutcome("semop", attempt([&] { return setValue(id, kDepthSemaphore, depth - 1); }));
+    sayOutcome("Return from semop = %d, errno = %d (%s)\n",
+               attempt([&] { return setValue(id, kDepthSemaphore, depth - 1); }));
     sayValues(id);
   }
 }
@@ -166,7 +168,7 @@ int32_t initializeSemaphoreSet(key_t key) {
 int32_t maintainSemaphoreSet(key_t key) {
   const Outcome created =
       attempt([&] { return semget(key, kSemaphoreCount, IPC_CREAT | IPC_EXCL | kSetMode); });
-  sayOutcome("semget", created);
+  sayOutcome("Return from semget = %d, errno = %d (%s)\n", created);
   if (created.result >= 0 || created.error != EEXIST) {
     const int id = created.result >= 0 ? created.result : openSet(key);
     initialise(id, Route::kConsole);
@@ -174,15 +176,16 @@ int32_t maintainSemaphoreSet(key_t key) {
   }
 
   const Outcome opened = attempt([&] { return openSet(key); });
-  sayOutcome("get mutexID", opened);
+  sayOutcome("Return from get mutexID = %d, errno = %d (%s)\n", opened);
   sayValues(opened.result);
   char answer[kAnswerSize];
   if (!ask("Do you want to delete the sem?  ", answer)) return 0;
   if (utils_theAnswerIsYES(answer)) {
     const Outcome removed = attempt([&] { return semctl(opened.result, 0, IPC_RMID); });
-    sayOutcome("semctl", removed);
+    sayOutcome("Return from semctl = %d, errno = %d (%s)\n", removed);
     if (removed.result == 0)
-      sayOutcome("semget after delete", attempt([&] { return openSet(key); }));
+      sayOutcome("Return from semget after delete = %d, errno = %d (%s)\n",
+                 attempt([&] { return openSet(key); }));
     return 0;
   }
   if (answer[0] == 'e') exit(EXIT_SUCCESS);
@@ -190,7 +193,7 @@ int32_t maintainSemaphoreSet(key_t key) {
     // Watch until 'e'; the end of input ends the watch as well.
     do {
       const Outcome watched = attempt([&] { return openSet(key); });
-      sayOutcome("get mutexID", watched);
+      sayOutcome("Return from get mutexID = %d, errno = %d (%s)\n", watched);
       sayValues(watched.result);
       say("Waiting. . . . ");
     } while (readAnswer(answer) && answer[0] != 'e');
