@@ -10,8 +10,8 @@ namespace {
 
 /// Frees the value of a row, whatever its kind; a table clear leaves the kept kinds alone.
 void discardOption(uint32_t row) {
-  // A kind without a value block frees the old one and leaves none.
-  FW_GetMem(&paramTable[row].value, kParamUnused);
+  // Read-only, a row's own kind frees the value it owns and takes no new block.
+  FW_GetMem(&paramTable[row].value, paramTable[row].kind | kParamReadOnly);
 }
 
 }  // namespace
