@@ -52,6 +52,11 @@ const SwitchHelp kSwitches[] = {
      "Sets the boot mode of the port's boot code.\n"
      "With DHCP off the modes 1 and 2 are allowed; with DHCP on mode 3 as well.",
      {CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV, CORE_ERR_BOOTCODE_MODE_INVALID}},
+    {"-btime",
+     "[<hba_port_inst>]",
+     "Displays when the port's firmware started and how long it has run, for the port or for\n"
+     "every port (ports with ACB support).",
+     {CORE_ERR_INV, CORE_ERR_RVX_FAIL, CORE_ERR_HBAINV, CORE_ERR_NO_HBAS}},
     {"-c", "[<hba_port_inst>]", "Displays the whole configuration of the port, or of every port.",
      kPortOptional},
     {"-ch", "[<hba_port_inst>]",
@@ -83,6 +88,8 @@ const SwitchHelp kSwitches[] = {
      "Deletes an entry of the port's CHAP table.",
      {CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV, CORE_ERR_INV_CHAP, CORE_ERR_CHAP_SAVE_FAIL}},
     {"-df", "<hba_port_inst> [<target_id>]", "Displays the port's firmware properties.",
+     kPortRequired},
+    {"-dnsdhcp_obsolete", "<hba_port_inst>", "Accepted for old scripts; does nothing.",
      kPortRequired},
     {"-dp", "", "Installs the adapter driver package.", kNone},
     {"-dr",
@@ -234,6 +241,7 @@ const SwitchHelp kSwitches[] = {
     {"-modelip", "[<hba_port_inst>]",
      "Displays the model and the adapter port number of the port, or of every port.",
      kPortOptional},
+    {"-mytest", "[<hba_port_inst>]", "Does nothing.", kPortOptional},
     {"-n",
      "<hba_port_inst> <name> <value> [<name> <value> ...]",
      "Changes port settings and saves them; the names are those of the Port Parameters below.\n"
@@ -272,6 +280,8 @@ const SwitchHelp kSwitches[] = {
      {CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV, CORE_ERR_IP_ADD_INV, CORE_ERR_NOSPACE,
       CORE_ERR_DDB_SAVE_FAIL}},
     {"-pad", "<hba_port_inst>", "Displays every target slot of the port.", kPortRequired},
+    {"-parity", "", "Does nothing.", kNone},
+    {"-parityinfo", "", "Does nothing.", kNone},
     {"-pb",
      "<hba_port_inst> <target_id>",
      "Binds a discovered target: it becomes a persistent target of the port.",
@@ -327,6 +337,11 @@ const SwitchHelp kSwitches[] = {
      "name, T targets, C CHAP table, V NVRAM, each once (fnt is taken as FNT).",
      {CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV, CORE_ERR_NOT_SUPPORTED_FOR_HBA,
       CORE_ERR_USER_NOT_PRIVILEGED_FOR_OPERATION}},
+    {"-rmbootcode", "<hba_port_inst>",
+     "Erases the boot code of the port (J315, J327 and J339 adapters). The adapter can then\n"
+     "no longer boot the host from iSCSI.",
+     kPortRequired},
+    {"-rtest", "", "Tests the console: counts to 20 on one line.", kNone},
     {"-rvxrc",
      "[<filter>]",
      "Lists the device status codes with their messages; with a filter only the lines that\n"
@@ -358,6 +373,7 @@ const SwitchHelp kSwitches[] = {
     {"-set_dcbxparam", "[<hba_port_inst>]",
      "Asks for the port's DCBX settings and writes them (K7K, Brisa and Corra adapters).",
      kPortOptional},
+    {"-slp_obsolete", "<hba_port_inst>", "Accepted for old scripts; does nothing.", kPortRequired},
     {"-sreset",
      "[<hba_port_inst>]",
      "Sets the port's statistics back to zero, or those of every port. The adapter keeps\n"
@@ -407,6 +423,7 @@ const SwitchHelp kSwitches[] = {
      "Target Parameters below.",
      {CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV, CORE_ERR_NO_PAIR, CORE_ERR_TGT_INV,
       CORE_ERR_DDB_SAVE_FAIL}},
+    {"-tds1", "[<hba_port_inst> [<target_id>]]", "As -tb.", kPortOptional},
     {"-tf", "[<hba_port_inst>]",
      "Displays the port's target table as its flash holds it, or those of every port.",
      kPortOptional},
