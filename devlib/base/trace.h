@@ -1,6 +1,7 @@
 // The device library's own trace. Its state is process-wide.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/status.h"
@@ -26,6 +27,8 @@ inline constexpr uint32_t kTraceFileNameSize = 512;
 inline constexpr uint32_t kArchiveNameSize = 591;
 /// The device that stands for the current trace device.
 inline constexpr uint32_t kCurrentTraceDevice = RVXGT_INVALID_HANDLE;
+/// The current trace device before any is set.
+inline constexpr uint32_t kUnknownTraceDevice = 0xFFFFFFFF;
 
 // The trace's process-wide state.
 extern uint32_t g_DebugTraceFlags;  ///< 0: tracing off
@@ -61,6 +64,15 @@ uint32_t RVGetTraceDevice();
 /// A hex dump of at most 768 bytes.
 void RVPrintRawData(uint32_t device, uint32_t level, const void* buffer, uint32_t length);
 void RVPrintRawUnlimited(uint32_t device, uint32_t level, const void* buffer, uint32_t length);
+
+/// Writes at most 511 characters without prefix or level filter to the trace's destinations.
+/// Returns 0.
+[[gnu::format(printf, 2, 3)]] int RVUserTrace(uint32_t ignored, const char* format, ...);
+
+/// The display names of a driver request code and its subcode, each cut to fit its buffer;
+/// "Unknown" and "Unknown SubCode" for those it does not know.
+void translateIoctlCmds(uint32_t code, uint32_t subcode, char* codeText, size_t codeSize,
+                        char* subcodeText, size_t subcodeSize);
 
 // The arguments of a dropped line are not evaluated.
 #define DEV_LOG(level, ...) \
