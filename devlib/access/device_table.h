@@ -61,6 +61,13 @@ extern GLOBAL_DEVICE globalDevice[kDeviceTableSize];
 /// Whether `device` names a record of the table that scans and lookups use.
 constexpr bool isDeviceHandle(RVXGT_HANDLE device) { return device < kDeviceSlots; }
 
+/// Whether `device` names a port that is open: through the closed library, or with a descriptor
+/// of its driver node (never 0, which a closed record holds).
+inline bool isOpenPort(RVXGT_HANDLE device) {
+  return isDeviceHandle(device) &&
+         (globalDevice[device].isOPXAPIMode != 0 || globalDevice[device].handle > 0);
+}
+
 // Process-wide flags of the device table.
 /// The result of the closed library's initialisation at the first open; `RVXGT_FEATURE_DISABLED`
 /// when the closed library is not enabled.

@@ -59,5 +59,6 @@ class AccessLock {
   RVXGT_STATUS status() const { return status_; }
 
  private:
+  int32_t id_;  ///< the set it was taken from
   RVXGT_STATUS status_;
 };
