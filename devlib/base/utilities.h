@@ -31,12 +31,14 @@ RVXGT_STATUS oxutil_GetHbaType(RVXGT_HANDLE device, int32_t* type);
 int oxutil_IsiSCSIGen2ChipSupported(int32_t model);
 int oxutil_IsiSCSIGen3ChipSupported(int32_t model);
 int oxutil_IsiSCSIGen4ChipSupported(int32_t model);
-/// Sets `isJxxx` for J315, J327 and J339. Returns 0.
+/// Sets `isJxxx` for J315, J327 and J339. Returns 0; `RVXGT_INVALID_HANDLE` (flag 0) for a handle
+/// outside the table.
 RVXGT_STATUS oxutil_IsOXJxxxCard(const RVXGT_HANDLE* device, uint32_t* isJxxx);
 
 /// 1 and the first record 0 to 127 with that MAC, else 0.
 int oxutil_MACInTable(const GLOBAL_DEVICE* table, const uint8_t mac[6], uint32_t* index);
-/// Another open port of the same adapter, when there is one. Returns 0.
+/// Another open port of the same adapter, when there is one: the same VPD serial number when the
+/// port has one, else the same driver serial number. Returns 0, or `RVXGT_INVALID_HANDLE`.
 RVXGT_STATUS oxutil_GetOtherPortDevice(RVXGT_HANDLE device, RVXGT_HANDLE* other, uint32_t* found);
 
 /// The memory of the device library. Null (traced) for 0 bytes or no memory; the caller frees.
@@ -60,7 +62,8 @@ RVXGT_STATUS oxutil_IsIPv4AddressValid(const uint8_t port[4], const uint8_t mask
 RVXGT_STATUS oxutil_PortIPAddrString(uint32_t state, uint32_t size, char* buffer);
 /// The SCSI host part ("hostN") of an OS device path, terminated within `size`.
 RVXGT_STATUS oxutil_ExtractHostDevice(const char* path, uint32_t size, char* buffer);
-/// Traces a SCSI pass-through record under `label`. Returns 0.
+/// Traces a SCSI pass-through record under `label`: its header and, after it, the response (with
+/// `afterCall`) or the request bytes, at most 512, which the record must hold. Returns 0.
 RVXGT_STATUS oxutil_SCSI_PassThroughToLogging(const uint8_t* record, const char* label,
                                               uint32_t requestLength, uint32_t responseLength,
                                               uint32_t afterCall);
