@@ -1,0 +1,155 @@
+#include "model/driver.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "model/request_log.h"
+#include "model/wire.h"
+
+namespace sim {
+namespace {
+
+constexpr uint32_t kCodeFamilyMask = 0xFFFFFF00;
+constexpr size_t kSignatureSize = 8;
+constexpr char kSignature[kSignatureSize] = "OXBREL";
+
+constexpr RequestRow kRequests[] = {
+    {wire::kQuery, wire::kQueryNode, "EXT_CC_QUERY", handleQueryNode},
+    {wire::kQuery, wire::kQueryPortal, "EXT_CC_QUERY", handleQueryPortal},
+    {wire::kQuery, wire::kQueryChip, "EXT_CC_QUERY", handleQueryChip},
+    {wire::kRegisterAen, -1, "EXT_CC_REG_AEN", handleRegisterAen},
+    {wire::kGetAen, -1, "EXT_CC_GET_AEN", handleGetAen},
+    {wire::kGetData, wire::kDataAcb, "EXT_CC_GET_DATA", handleGetAcb},
+    {wire::kGetData, wire::kDataIsnsV2, "EXT_CC_GET_DATA", handleIsnsTargets},
+    {wire::kSetData, wire::kSetDataAcb, "EXT_CC_SET_DATA", handleSetAcb},
+    {wire::kScsiPassthru, -1, "EXT_CC_SEND_SCSI_PASSTHRU", handleScsi},
+    {wire::kIntGetData, wire::kIntPassthru, "INT_CC_GET_DATA", handlePassthruGet},
+    {wire::kIntSetData, wire::kIntPassthru, "INT_CC_SET_DATA", handlePassthruSet},
+    {wire::kIntReset, -1, "INT_CC_HBA_RESET", handleReset},
+    {wire::kIntLogout, -1, "INT_CC_LOGOUT_ISCSI", handleLogout},
+    {wire::kIntGetFwSysInfo, -1, "INT_CC_GET_FW_SYSINFO", handleFwSysInfo},
+    {wire::kIntGetFwState, -1, "INT_CC_GET_FW_STATE", handleFwState},
+    {wire::kIntGetOperationalInitFw, -1, "INT_CC_GET_OPERATIONAL_INITFW", handleOperationalInitFw},
+    {wire::kIntGetFwDetail, -1, "INT_CC_GET_FW_DETAIL_INFO", handleFwDetail},
+    {wire::kIntGetDcbxTlv, -1, "INT_CC_GET_DCBX_TLV", handleDcbxTlv},
+};
+
+const RequestRow* findRequest(uint32_t code, uint16_t subCode, bool& knownCode) {
+  knownCode = false;
+  for (const RequestRow& row : kRequests) {
+    if (row.code != code) continue;
+    knownCode = true;
+    if (row.subCode < 0 || row.subCode == subCode) return &row;
+  }
+  return nullptr;
+}
+
+template <typename Pointer>
+Pointer addressAt(Bytes record, size_t offset) {
+  return reinterpret_cast<Pointer>(static_cast<uintptr_t>(get64(record, offset)));
+}
+
+// Serves a request whose record has been read; the driver's lock is held.
+void serve(Host& host, uint32_t code, const DriverRequest& request, DriverReply& reply,
+           const char*& name) {
+  HostState& state = *host.state;
+  if (code == wire::kIntGetHbaCount) {
+    name = "INT_CC_GET_HBA_COUNT";
+    if (request.port >= state.portCount) {
+      reply.status = wire::kStatusDeviceNotFound;
+      return;
+    }
+    const uint16_t count = static_cast<uint16_t>(state.portCount);
+    answer(request, reply, Bytes(reinterpret_cast<const uint8_t*>(&count), sizeof count));
+    return;
+  }
+  bool knownCode = false;
+  const RequestRow* row = findRequest(code, request.subCode, knownCode);
+  if (row) name = row->name;
+  if (request.port >= state.portCount) {
+    reply.status = wire::kStatusDeviceNotFound;
+    return;
+  }
+  PortState& port = state.ports[request.port];
+  ++port.requestCount;
+  if (port.busyReplies != 0) {
+    --port.busyReplies;
+    reply.status = port.busyStatus ? port.busyStatus : wire::kStatusBusy;
+    return;
+  }
+  if (port.failNextStatus != 0) {
+    reply.status = port.failNextStatus;
+    port.failNextStatus = 0;
+    return;
+  }
+  if (!row) {
+    reply.status = knownCode ? wire::kStatusUnsupportedSubcode : wire::kStatusInvalidRequest;
+    return;
+  }
+  row->handler(host, request, reply);
+}
+
+}  // namespace
+
+void answer(const DriverRequest& request, DriverReply& reply, Bytes record) {
+  if (request.out.size() < record.size()) {
+    reply.status = wire::kStatusBufferTooSmall;
+    return;
+  }
+  reply.returned = static_cast<uint32_t>(putBytes(request.out, 0, record));
+}
+
+int driverIoctl(unsigned long code, void* argument) {
+  if ((code & kCodeFamilyMask) != wire::kRequestBase || !argument) {
+    errno = ENOTTY;
+    return -1;
+  }
+  MutableBytes record(static_cast<uint8_t*>(argument), wire::kIoctlSize);
+  if (memcmp(record.data() + wire::kIoctlSignature, kSignature, kSignatureSize) != 0 ||
+      get16(record, wire::kIoctlVersion) != wire::kIoctlVersionValue) {
+    errno = EINVAL;
+    return -1;
+  }
+  DriverRequest request{};
+  request.code = static_cast<uint32_t>(code);
+  request.subCode = get16(record, wire::kIoctlSubCode);
+  request.instanceWord = get16(record, wire::kIoctlInstance);
+  request.callerWord = get32(record, wire::kIoctlCallerWord);
+  request.port = get16(record, wire::kIoctlDriverInstance);
+  if (auto* in = addressAt<const uint8_t*>(record, wire::kIoctlRequestAddress)) {
+    request.in = Bytes(in, get32(record, wire::kIoctlRequestLength));
+  }
+  if (auto* out = addressAt<uint8_t*>(record, wire::kIoctlResponseAddress)) {
+    request.out = MutableBytes(out, get32(record, wire::kIoctlResponseLength));
+  }
+
+  DriverReply reply;
+  const char* name = "unknown";
+  {
+    HostLock lock;
+    Host* host = lock.host();
+    if (!host) {
+      errno = EIO;
+      return -1;
+    }
+    if (nextRequestFails()) {
+      // A failed request changes nothing.
+      reply.status = wire::kStatusUnknown;
+      bool knownCode = false;
+      if (const RequestRow* row = findRequest(request.code, request.subCode, knownCode)) {
+        name = row->name;
+      }
+    } else {
+      serve(*host, request.code, request, reply, name);
+    }
+  }
+  put32(record, wire::kIoctlStatus, reply.status);
+  put32(record, wire::kIoctlDetailStatus, reply.detail);
+  put32(record, wire::kIoctlResponseLength, reply.returned);
+  put16(record, wire::kIoctlVendorStatus, 0);
+  logRequest(name, request.subCode, static_cast<int32_t>(request.port), reply.status,
+             reply.logDetail);
+  return 0;
+}
+
+}  // namespace sim

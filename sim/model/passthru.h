@@ -1,0 +1,19 @@
+// The areas behind the data pass-through, shared by the driver and the closed library's raw
+// flash calls.
+#pragma once
+
+#include <cstdint>
+
+#include "model/field.h"
+#include "model/state.h"
+
+namespace sim {
+
+/// Reads `out.size()` bytes of the area and offset that the type-and-offset word names. Returns a
+/// driver status: 0, or invalid parameter for an area the model lacks or a range beyond it.
+uint32_t readPassthru(const Host& host, uint32_t port, uint32_t typeAndOffset, MutableBytes out);
+
+/// Writes the bytes; a mailbox type runs the command. Returns a driver status.
+uint32_t writePassthru(Host& host, uint32_t port, uint32_t typeAndOffset, Bytes in);
+
+}  // namespace sim

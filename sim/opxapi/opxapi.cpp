@@ -1,0 +1,333 @@
+// The closed driver-interface library of the simulated host: a thin layer over the same model as
+// the driver. A handle is the port's instance. Every call counts as one driver request.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "access/opx_entry_points.h"
+#include "model/clock.h"
+#include "model/field.h"
+#include "model/host_files.h"
+#include "model/logout.h"
+#include "model/passthru.h"
+#include "model/port_view.h"
+#include "model/request_log.h"
+#include "model/scsi.h"
+#include "model/state.h"
+#include "model/targets.h"
+#include "model/wire.h"
+
+namespace {
+
+using sim::Bytes;
+using sim::Host;
+using sim::MutableBytes;
+
+// Failures the library reports in the device library's own codes.
+constexpr uint32_t kFailedInvalidParameter = 0x20000064;
+constexpr uint32_t kFailedDeviceNotFound = 0x2000006D;
+constexpr uint32_t kFailedUnknown = 0x20000075;
+constexpr uint32_t kFailedCheckCondition = 0x20000040;
+constexpr uint32_t kFailedLogout = 0x20000087;
+constexpr uint32_t kDriverVersionNumber = 50308;  // 5.03.08
+constexpr const char* kLibraryVersion = "5.03.08 simulated";
+
+uint32_t fromDriverStatus(uint32_t status) {
+  if (status == wire::kStatusOk) return kOpxStatusSuccess;
+  if (status == wire::kStatusInvalidParameter) return kFailedInvalidParameter;
+  if (status == wire::kStatusDeviceNotFound) return kFailedDeviceNotFound;
+  return kFailedUnknown;
+}
+
+// One call on one port under the folder's lock: the TARVSIM_FAIL and per-port controls apply,
+// and the call is logged.
+template <typename Work>
+uint32_t onPort(const char* name, uint32_t handle, Work work) {
+  uint32_t status = kOpxStatusSuccess;
+  {
+    sim::HostLock lock;
+    Host* host = lock.host();
+    if (!host) {
+      status = kFailedUnknown;
+    } else if (sim::nextRequestFails()) {
+      status = kFailedUnknown;
+    } else if (handle >= host->state->portCount) {
+      status = kOpxStatusInvalidParameter;
+    } else {
+      sim::PortState& port = host->state->ports[handle];
+      ++port.requestCount;
+      if (port.failNextStatus != 0) {
+        port.failNextStatus = 0;
+        status = kFailedUnknown;
+      } else {
+        status = work(*host, handle);
+      }
+    }
+  }
+  sim::logRequest(name, -1, static_cast<int32_t>(handle), status, 0);
+  return status;
+}
+
+template <typename Builder>
+uint32_t build(const char* name, uint32_t handle, void* record, size_t size, Builder builder) {
+  if (!record) return kOpxStatusInvalidParameter;
+  return onPort(name, handle, [&](Host& host, uint32_t port) {
+    builder(host, port, MutableBytes(static_cast<uint8_t*>(record), size));
+    return kOpxStatusSuccess;
+  });
+}
+
+bool firstGeneration(const Host& host, uint32_t port) {
+  return !isConverged(host.modelOfPort(port));
+}
+
+uint32_t nvramAddress(const Host& host, uint32_t port, uint32_t offset) {
+  if (offset & sim::kNvramOwnBlock) {
+    return sim::kNvramPortBlock[host.state->ports[port].physicalPort & 1] +
+           (offset & ~sim::kNvramOwnBlock);
+  }
+  return offset;
+}
+
+}  // namespace
+
+extern "C" {
+
+uint32_t OPXInit(void* init) {
+  if (!init) return kOpxStatusInvalidParameter;
+  sim::HostLock lock;
+  Host* host = lock.host();
+  if (!host || host->state->opxDisabled) return kOpxStatusNotSupported;
+  return kOpxStatusSuccess;
+}
+
+uint32_t OPXCleanUp(void*) { return kOpxStatusSuccess; }
+
+uint32_t OPXGetAPIFeatures(void* features) {
+  if (!features) return kOpxStatusInvalidParameter;
+  sim::HostLock lock;
+  Host* host = lock.host();
+  if (!host) return kFailedUnknown;
+  memcpy(features, host->state->opxFeatures, kOpxFeaturesSize);
+  return kOpxStatusSuccess;
+}
+
+uint32_t OPXSetAPIFeatures(void* features) {
+  if (!features) return kOpxStatusInvalidParameter;
+  sim::HostLock lock;
+  Host* host = lock.host();
+  if (!host) return kFailedUnknown;
+  const Bytes words(static_cast<const uint8_t*>(features), kOpxFeaturesSize);
+  host->state->opxFeatures[1] = sim::get32(words, kOpxFeaturesCommanded1Offset);
+  host->state->opxFeatures[2] = sim::get32(words, kOpxFeaturesCommanded2Offset);
+  return kOpxStatusSuccess;
+}
+
+uint32_t OPXGetVersion(char* text, uint32_t length) {
+  if (!text || length == 0) return kOpxStatusInvalidParameter;
+  snprintf(text, length, "%s", kLibraryVersion);
+  return kOpxStatusSuccess;
+}
+
+uint32_t OPXOpenDeviceiSCSI(uint32_t instance, uint32_t* handle, void* deviceInfo) {
+  if (!handle || !deviceInfo) return kOpxStatusInvalidParameter;
+  return onPort("OPXOpenDeviceiSCSI", instance, [&](Host& host, uint32_t port) {
+    const MutableBytes info(static_cast<uint8_t*>(deviceInfo), kOpxDeviceInfoSize);
+    std::fill(info.begin(), info.end(), 0);
+    const sim::PortState& state = host.state->ports[port];
+    sim::putBytes(info, kOpxDeviceInfoMacOffset, state.mac);
+    sim::putText(info, kOpxDeviceInfoSerialOffset, kOpxDeviceInfoSerialSize,
+                 sim::serialText(host, port));
+    sim::putText(info, kOpxDeviceInfoModelOffset, kOpxDeviceInfoModelSize,
+                 host.modelOfPort(port).boardText);
+    sim::putText(info, kOpxDeviceInfoPhysPathOffset, kOpxDeviceInfoPhysPathSize, sim::kNodePath);
+    sim::putText(info, kOpxDeviceInfoOsNameOffset, kOpxDeviceInfoOsNameSize,
+                 sim::osDeviceNameOf(port));
+    sim::put8(info, kOpxDeviceInfoInstanceOffset, static_cast<uint8_t>(port));
+    sim::put8(info, kOpxDeviceInfoStaleOffset, 0);
+    sim::put32(info, kOpxDeviceInfoDriverVersionOffset, kDriverVersionNumber);
+    *handle = port;
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXCloseDeviceiSCSI(uint32_t handle) {
+  return onPort("OPXCloseDeviceiSCSI", handle, [](Host&, uint32_t) { return kOpxStatusSuccess; });
+}
+
+uint32_t OPXGetRawFlashData(uint32_t handle, uint32_t, uint32_t typeAndOffset, uint32_t length,
+                            uint32_t* bytesReturned, uint8_t* buffer) {
+  if (!buffer || length > wire::kPassDataMax) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetRawFlashData", handle, [&](Host& host, uint32_t port) {
+    const uint32_t status =
+        sim::readPassthru(host, port, typeAndOffset, MutableBytes(buffer, length));
+    if (bytesReturned) *bytesReturned = status == wire::kStatusOk ? length : 0;
+    return fromDriverStatus(status);
+  });
+}
+
+uint32_t OPXSetRawFlashData(uint32_t handle, uint32_t, uint32_t typeAndOffset, uint32_t length,
+                            uint8_t* buffer) {
+  if (!buffer || length > wire::kPassDataMax) return kOpxStatusInvalidParameter;
+  return onPort("OPXSetRawFlashData", handle, [&](Host& host, uint32_t port) {
+    return fromDriverStatus(sim::writePassthru(host, port, typeAndOffset, Bytes(buffer, length)));
+  });
+}
+
+uint32_t OPXGetJxxxNVRamData(uint32_t handle, uint32_t, uint32_t offset, uint32_t length,
+                             uint32_t* bytesReturned, uint8_t* buffer) {
+  if (!buffer) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetJxxxNVRamData", handle, [&](Host& host, uint32_t port) {
+    if (!firstGeneration(host, port)) return kOpxStatusNotSupported;
+    const uint32_t address = nvramAddress(host, port, offset);
+    const MutableBytes nvram = host.nvramOf(host.state->ports[port].adapter);
+    if (!sim::fitsIn(nvram.size(), address, length)) return kFailedInvalidParameter;
+    memcpy(buffer, nvram.data() + address, length);
+    if (bytesReturned) *bytesReturned = length;
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXSetJxxxNVRamData(uint32_t handle, uint32_t, uint32_t offset, uint32_t length,
+                             uint8_t* buffer) {
+  if (!buffer) return kOpxStatusInvalidParameter;
+  return onPort("OPXSetJxxxNVRamData", handle, [&](Host& host, uint32_t port) {
+    if (!firstGeneration(host, port)) return kOpxStatusNotSupported;
+    const uint32_t address = nvramAddress(host, port, offset);
+    const MutableBytes nvram = host.nvramOf(host.state->ports[port].adapter);
+    if (!sim::fitsIn(nvram.size(), address, length)) return kFailedInvalidParameter;
+    memcpy(nvram.data() + address, buffer, length);
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXHBAReset(uint32_t handle, void* reset) {
+  if (!reset) return kOpxStatusInvalidParameter;
+  return onPort("OPXHBAReset", handle, [](Host& host, uint32_t port) {
+    sim::resetPort(host, port);
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXGetISCSIHBANode(uint32_t handle, void* node) {
+  return build("OPXGetISCSIHBANode", handle, node, kOpxHbaNodeSize, sim::buildNode);
+}
+
+uint32_t OPXHBAGetSysInfo(uint32_t handle, void* sysInfo) {
+  if (!sysInfo) return kOpxStatusInvalidParameter;
+  return onPort("OPXHBAGetSysInfo", handle, [&](Host& host, uint32_t port) {
+    if (firstGeneration(host, port)) return kOpxStatusNotSupported;
+    sim::buildSysInfo(host, port, MutableBytes(static_cast<uint8_t*>(sysInfo), kOpxSysInfoSize));
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXGetFWSysInfo(uint32_t handle, void* sysInfo) {
+  if (!sysInfo) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetFWSysInfo", handle, [&](Host& host, uint32_t port) {
+    if (!firstGeneration(host, port)) return kOpxStatusNotSupported;
+    sim::buildFwSysInfo(host, port,
+                        MutableBytes(static_cast<uint8_t*>(sysInfo), wire::kFwSysInfoSize));
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXGetFWState(uint32_t handle, void* state) {
+  return build("OPXGetFWState", handle, state, kOpxFwStateSize, sim::buildFwStateRecord);
+}
+
+uint32_t OPXGetFWDetailInfo(uint32_t handle, void* detail) {
+  return build("OPXGetFWDetailInfo", handle, detail, kOpxFwDetailSize, sim::buildFwDetail);
+}
+
+uint32_t OPXGetISCSIHBAPortal(uint32_t handle, void* portal) {
+  return build("OPXGetISCSIHBAPortal", handle, portal, kOpxHbaPortalSize, sim::buildPortal);
+}
+
+uint32_t OPXGetChipInfo(uint32_t handle, void* chipInfo) {
+  return build("OPXGetChipInfo", handle, chipInfo, wire::kChipSize, sim::buildChip);
+}
+
+uint32_t OPXGetRamInitFW(uint32_t handle, void* initFw) {
+  if (!initFw) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetRamInitFW", handle, [&](Host& host, uint32_t port) {
+    memcpy(initFw, host.state->ports[port].initFw, kOpxInitFwSize);
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXGetACB(uint32_t handle, uint32_t, void* acb) {
+  if (!acb) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetACB", handle, [&](Host& host, uint32_t port) {
+    memcpy(acb, host.state->ports[port].initFw, kOpxAcbSize);
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXSetACB(uint32_t handle, uint32_t, void* acb) {
+  if (!acb) return kOpxStatusInvalidParameter;
+  return onPort("OPXSetACB", handle, [&](Host& host, uint32_t port) {
+    sim::applyAddressControlBlock(host, port, Bytes(static_cast<const uint8_t*>(acb), kOpxAcbSize));
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXGetRamDDB(uint32_t handle, uint32_t index, void* ddb) {
+  if (!ddb) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetRamDDB", handle, [&](Host& host, uint32_t port) {
+    if (index >= host.modelOfPort(port).maxRamDdbs) return kFailedInvalidParameter;
+    const sim::PortState& state = host.state->ports[port];
+    const MutableBytes record(static_cast<uint8_t*>(ddb), kOpxRamDdbSize);
+    std::fill(record.begin(), record.end(), 0);
+    sim::put32(record, wire::kRamDdbTarget, index);
+    sim::put32(record, wire::kRamDdbValidCount, sim::assignedTargets(state));
+    sim::put32(record, wire::kRamDdbNext, sim::nextAssignedTarget(state, index));
+    sim::put32(record, wire::kRamDdbState, state.ddbs[index].state);
+    sim::putBytes(record, wire::kRamDdbEntry, state.ddbs[index].entry);
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXLogOutDDB(uint32_t handle, void* logout) {
+  if (!logout) return kOpxStatusInvalidParameter;
+  return onPort("OPXLogOutDDB", handle, [&](Host& host, uint32_t port) {
+    const Bytes record(static_cast<const uint8_t*>(logout), kOpxLogoutSize);
+    const uint16_t target = sim::get16(record, kOpxLogoutTargetOffset);
+    const uint16_t option = sim::get16(record, kOpxLogoutOptionOffset);
+    return sim::logOut(host, port, target, option, false) ? kOpxStatusSuccess : kFailedLogout;
+  });
+}
+
+uint32_t OPXSendSCSIPassThru(uint32_t handle, void* record, uint32_t recordLength, uint8_t* data,
+                             uint32_t dataLength, uint32_t* bytesReturned) {
+  if (!record || recordLength < kOpxScsiHeaderSize) return kOpxStatusInvalidParameter;
+  return onPort("OPXSendSCSIPassThru", handle, [&](Host& host, uint32_t port) {
+    const MutableBytes header(static_cast<uint8_t*>(record), recordLength);
+    const uint32_t target = sim::get16(header, kOpxScsiTargetOffset);
+    const uint32_t lun = sim::get16(header, kOpxScsiLunOffset);
+    const uint8_t cdbLength = sim::get8(header, kOpxScsiCdbLengthOffset);
+    if (cdbLength == 0 || cdbLength > 16) return kFailedInvalidParameter;
+    if (!sim::sessionActive(host, port, target)) return kFailedDeviceNotFound;
+    uint8_t cdb[16] = {};
+    memcpy(cdb, header.data() + kOpxScsiCdbOffset, cdbLength);
+    Bytes dataOut;
+    if (sim::get8(header, kOpxScsiDirectionOffset) == wire::kScsiDataOut) {
+      dataOut = header.subspan(kOpxScsiHeaderSize);
+    }
+    std::string dataIn;
+    uint8_t sense[sim::kSenseBytes];
+    const uint32_t detail =
+        sim::runScsi(host, port, Bytes(cdb, sizeof cdb), target, lun, dataOut, dataIn, sense);
+    sim::putBytes(header, kOpxScsiSenseOffset, Bytes(sense, kOpxScsiSenseSize));
+    const size_t count = data ? std::min<size_t>(dataLength, dataIn.size()) : 0;
+    if (count != 0) memcpy(data, dataIn.data(), count);
+    if (bytesReturned) *bytesReturned = static_cast<uint32_t>(count);
+    return detail ? kFailedCheckCondition : kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXRefreshCHAP(uint32_t handle) {
+  return onPort("OPXRefreshCHAP", handle, [](Host&, uint32_t) { return kOpxStatusSuccess; });
+}
+
+}  // extern "C"

@@ -1,0 +1,186 @@
+// The controls that tests reach through the control library, served under the folder's lock.
+#include <cstring>
+#include <string>
+
+#include "control/control_ops.h"
+#include "model/clock.h"
+#include "model/factory.h"
+#include "model/field.h"
+#include "model/state.h"
+#include "model/targets.h"
+#include "model/wire.h"
+
+namespace sim {
+namespace {
+
+using simctl::ControlCall;
+using simctl::Operation;
+
+constexpr int64_t kFailed = -1;
+constexpr uint8_t kBootFlagsOffset = 0;
+constexpr uint8_t kBootPrimaryOffset = 2;
+constexpr uint8_t kBootSecondaryOffset = 11;
+
+Bytes input(const ControlCall& call) {
+  return call.data ? Bytes(static_cast<const uint8_t*>(call.data), call.size) : Bytes{};
+}
+
+MutableBytes output(const ControlCall& call) {
+  return call.out ? MutableBytes(static_cast<uint8_t*>(call.out), call.outSize) : MutableBytes{};
+}
+
+bool writeAt(MutableBytes to, uint64_t offset, Bytes bytes) {
+  if (!fitsIn(to.size(), offset, bytes.size())) return false;
+  putBytes(to, offset, bytes);
+  return true;
+}
+
+// The boot settings area of the port: NVRAM on the first generation, the parameter region of
+// flash on converged adapters.
+MutableBytes bootSettings(Host& host, uint32_t port) {
+  const PortState& state = host.state->ports[port];
+  const Model& model = host.modelOfPort(port);
+  if (isConverged(model)) {
+    const FlashRegion* region = findRegion(model.family, kRegionParameters);
+    return slice(host.flashOf(state.adapter),
+                 region->start + kBootSettingsOffset + kBootSettingsStride * state.physicalPort,
+                 20);
+  }
+  const uint32_t at =
+      model.ports == 1 ? kNvramJ315Boot : kNvramPortBlock[state.physicalPort] + kNvramBootInBlock;
+  return slice(host.nvramOf(state.adapter), at, 20);
+}
+
+int64_t portOperation(Host& host, const ControlCall& call) {
+  PortState& port = host.state->ports[call.port];
+  const Model& model = host.modelOfPort(call.port);
+  switch (call.operation) {
+    case Operation::kAdapterOf:
+      return port.adapter;
+    case Operation::kPhysicalPortOf:
+      return port.physicalPort;
+    case Operation::kModelOf:
+      putText(output(call), 0, call.outSize, model.name);
+      return 0;
+    case Operation::kBusyReplies:
+      port.busyReplies = static_cast<uint32_t>(call.value);
+      port.busyStatus = static_cast<uint32_t>(call.extra);
+      return 0;
+    case Operation::kFailNext:
+      port.failNextStatus = static_cast<uint32_t>(call.value);
+      return 0;
+    case Operation::kFailMailbox:
+      port.mailboxFailures = static_cast<uint32_t>(call.value);
+      return 0;
+    case Operation::kIgnoreLogouts:
+      port.logoutIgnored = static_cast<uint32_t>(call.value);
+      return 0;
+    case Operation::kSetLink:
+      port.linkUp = call.value != 0;
+      return 0;
+    case Operation::kRequestCount:
+      return port.requestCount;
+    case Operation::kResetCount:
+      return port.resetCount;
+    case Operation::kBootSettings: {
+      MutableBytes area = bootSettings(host, call.port);
+      put16(area, kBootFlagsOffset, static_cast<uint16_t>(call.value));
+      put8(area, kBootPrimaryOffset, static_cast<uint8_t>(call.extra));
+      put8(area, kBootSecondaryOffset, static_cast<uint8_t>(call.extra >> 8));
+      return 0;
+    }
+    case Operation::kWriteFlash:
+      return writeAt(host.flashOf(port.adapter), call.value, input(call)) ? 0 : kFailed;
+    case Operation::kReadFlash: {
+      const MutableBytes flash = host.flashOf(port.adapter);
+      if (!fitsIn(flash.size(), call.value, call.outSize)) return kFailed;
+      putBytes(output(call), 0, flash.subspan(call.value, call.outSize));
+      return 0;
+    }
+    case Operation::kWriteNvram:
+      return writeAt(host.nvramOf(port.adapter), call.value, input(call)) ? 0 : kFailed;
+    case Operation::kWriteRegion:
+    case Operation::kRegionStart: {
+      const FlashRegion* region = findRegion(model.family, static_cast<uint8_t>(call.value));
+      if (!isConverged(model) || !region) return kFailed;
+      if (call.operation == Operation::kRegionStart) return region->start;
+      return writeAt(slice(host.flashOf(port.adapter), region->start, region->length), call.extra,
+                     input(call))
+                 ? 0
+                 : kFailed;
+    }
+    case Operation::kClearIsns:
+      port.isnsReplies = 0;
+      port.isnsNext = 0;
+      return 0;
+    case Operation::kAddIsns: {
+      if (port.isnsReplies == kMaxIsnsReplies) return kFailed;
+      InjectedReply& reply = port.isns[port.isnsReplies++];
+      memset(&reply, 0, sizeof reply);
+      reply.length = static_cast<uint32_t>(putBytes(MutableBytes(reply.bytes), 0, input(call)));
+      return 0;
+    }
+    case Operation::kTextResponse:
+      port.textReplyLength =
+          static_cast<uint32_t>(putBytes(MutableBytes(port.textReply), 0, input(call)));
+      return 0;
+    case Operation::kDcbxTlv:
+      if (call.value >= 3) return kFailed;
+      port.tlvLength[call.value] =
+          static_cast<uint32_t>(putBytes(MutableBytes(port.tlv[call.value]), 0, input(call)));
+      return 0;
+    case Operation::kAddTarget: {
+      const uint32_t target = static_cast<uint32_t>(call.extra);
+      if (call.value >= model.maxRamDdbs || target >= network::kTargetCount) return kFailed;
+      RamDdb& ddb = port.ddbs[call.value];
+      memset(&ddb, 0, sizeof ddb);
+      putBytes(MutableBytes(ddb.entry), wire::kDdbIp, network::kPortalIpv4);
+      put16(MutableBytes(ddb.entry), wire::kDdbPort, network::kPortalPort);
+      putText(MutableBytes(ddb.entry), wire::kDdbName, 224, network::targetName(target));
+      put16(MutableBytes(ddb.entry), wire::kDdbLink, 0xFFFF);
+      ddb.state = static_cast<uint32_t>(call.extra >> 32);
+      return 0;
+    }
+    case Operation::kTargetState:
+      return call.value < kMaxRamDdbs ? port.ddbs[call.value].state : kFailed;
+    case Operation::kPostEvent: {
+      if (port.eventCount == kEventQueueSize || call.size != wire::kAenEventSize) return kFailed;
+      putBytes(MutableBytes(port.events[port.eventCount++]), 0, input(call));
+      return 0;
+    }
+    default:
+      return kFailed;
+  }
+}
+
+int64_t serve(Host& host, const ControlCall& call) {
+  HostState& state = *host.state;
+  switch (call.operation) {
+    case Operation::kPortCount:
+      return state.portCount;
+    case Operation::kClosedFeatures:
+      if (call.size != sizeof state.opxFeatures) return kFailed;
+      memcpy(state.opxFeatures, call.data, sizeof state.opxFeatures);
+      return 0;
+    case Operation::kClosedDisabled:
+      state.opxDisabled = call.value != 0;
+      return 0;
+    case Operation::kPowerCycle:
+      powerCycle(host, nowNs());
+      return 0;
+    default:
+      break;
+  }
+  if (call.port >= state.portCount) return kFailed;
+  return portOperation(host, call);
+}
+
+}  // namespace
+}  // namespace sim
+
+extern "C" [[gnu::visibility("default")]] int64_t tarvsim_control(const simctl::ControlCall* call) {
+  if (!call) return -1;
+  sim::HostLock lock;
+  sim::Host* host = lock.host();
+  return host ? sim::serve(*host, *call) : -1;
+}
