@@ -1,5 +1,6 @@
 #include "support/device_fixtures.h"
 
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/sem.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@ std::string traceDeviceLibrary(uint32_t flags) {
 }
 
 std::string deviceTraceText() { return fileText(g_TraceFileName); }
+
+void waitRealMs(uint32_t milliseconds) { poll(nullptr, 0, int(milliseconds)); }
 
 TestLockSet::TestLockSet()
     : key(key_t(0x7B000000 | (getpid() & 0xFFFFFF))), id_(CreateiRVXAccessMutex(key)) {

@@ -14,6 +14,9 @@ std::string traceDeviceLibrary(uint32_t flags);
 /// What the device library's trace file holds so far.
 std::string deviceTraceText();
 
+/// Waits in real time, also on the simulated host, whose sleeps take none.
+void waitRealMs(uint32_t milliseconds);
+
 /// A lock set under a key of this process, which the library's lock uses until it is removed.
 class TestLockSet {
  public:

@@ -113,7 +113,7 @@ TEST_F(AccessLockTest, TwoProcessesExcludeEachOther) {
 TEST_F(AccessLockTest, AWaiterTakesTheLockAsSoonAsItIsFree) {
   Holder holder;
   std::thread releaser([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    waitRealMs(150);
     holder.release();
   });
   EXPECT_EQ(LockiRVXAccessMutex(set.id(), kLockBudget), RVXGT_NONE);
@@ -154,7 +154,7 @@ TEST_F(AccessLockTest, ARemovedSetFailsAtOnceAlsoWhileWaiting) {
   {
     Holder holder;
     std::thread remover([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      waitRealMs(150);
       set.remove();
     });
     EXPECT_EQ(LockiRVXAccessMutex(set.id(), kLockBudget), RVXGT_CANNOT_RESERVE_MUTEX);
