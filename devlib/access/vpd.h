@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 #include "base/status.h"
 
@@ -21,7 +23,8 @@ struct VpdEntry {
 };
 static_assert(sizeof(VpdEntry) == 213);
 
-/// The parsed VPD.
+/// The parsed VPD. Entries 0 to `NumEntries` are held: the identifier string, then `NumEntries`
+/// fields.
 struct VPDINFOV2 {
   uint32_t NumEntries;
   VpdEntry Entries[kVpdEntries];
@@ -36,6 +39,9 @@ struct VpdKeyword {
 /// Every keyword the library knows, as shown.
 extern const VpdKeyword kVpdKeywords[];
 extern const uint32_t kVpdKeywordCount;
+/// The vendor fields that may hide the package version, in the order they are tried.
+extern const char* const kVpdVendorKeywords[];
+extern const uint32_t kVpdVendorKeywordCount;
 
 /// The first kVpdSize bytes of the VPD.
 RVXGT_STATUS RVGetVPDInfoV2Raw(RVXGT_HANDLE device, uint8_t* buffer);
@@ -43,11 +49,20 @@ RVXGT_STATUS RVGetVPDInfoV2Raw(RVXGT_HANDLE device, uint8_t* buffer);
 RVXGT_STATUS RVGetFlashImageVerV2(RVXGT_HANDLE device, char* text);
 /// The VPD serial number, terminated within `length`. A VPD without one gives an empty text.
 RVXGT_STATUS RVGetFlashSerialNum_V2(RVXGT_HANDLE device, uint32_t length, char* buffer);
-/// The parsed VPD; a truncated or malformed VPD gives `RVXGT_VPD_CORRUPTED`.
+/// The parsed VPD; a VPD without an end tag gives `RVXGT_VPD_CORRUPTED`, one whose identifier
+/// string is too long `RVXGT_UNKNOWN`.
 RVXGT_STATUS RVGetVPDInfoV2(RVXGT_HANDLE device, VPDINFOV2* info);
 
-/// Finds `keyword` in the read-only area; 0, the value (terminated, at most kVpdValueMin - 1
-/// characters) and its offset, else `RVXGT_UNKNOWN`. Never reads past `length`.
+/// The parse of `RVGetVPDInfoV2` on bytes read already; `info` is cleared first. Never reads
+/// outside `raw`.
+RVXGT_STATUS parseVpdInfo(std::span<const uint8_t, kVpdSize> raw, VPDINFOV2* info);
+/// Writes the parsed record and a dump of the raw bytes into the trace.
+void traceVpdInfo(const VPDINFOV2& info, std::span<const uint8_t, kVpdSize> raw);
+
+/// Finds `keyword` anywhere in the buffer, values included; the last match whose length is below
+/// kVpdValueMin wins. 0, the value (terminated in the kVpdValueMin bytes of `value`) and its
+/// offset, else `RVXGT_UNKNOWN`, also for a buffer without start or end tag. Never reads past
+/// `length`.
 RVXGT_STATUS GetVpdFieldFromBuf(const uint8_t* buffer, uint32_t length, const char* keyword,
                                 char* value, uint32_t* offset);
 RVXGT_STATUS VerifyVpdStartTag(const uint8_t* buffer, uint32_t length);
@@ -58,10 +73,19 @@ int isBlankVpd(const uint8_t* buffer, uint32_t length);
 /// The description of a keyword; "UNKNOWN" for one the table lacks. Never null.
 const char* RVGetVPDFieldDescripton(const char* keyword);
 
+/// 1 when one of the entries held has the tag `keyword`, else 0.
 int oxutil_IsVPDTagAlreadyDiscovered(const VPDINFOV2* info, const char* keyword);
+/// Appends the field `keyword` of the kVpdSize bytes of `vpd` when the record lacks it and has
+/// room. 0 when appended, else 1.
 RVXGT_STATUS oxutil_ManualVpdSearchIfNeeded(VPDINFOV2* info, const uint8_t* vpd,
                                             const char* keyword);
-/// Whether `value` holds an embedded package version ("FFV..."); its keyword and offset.
-int oxutil_isEmbeddedFlashVersionField(const uint8_t* vpd, const char* value, char* keyword,
+/// Searches `candidate` in the kVpdSize bytes of `vpd` into `value` (kVpdValueMin bytes): 1 with
+/// the keyword (3 bytes) and offset when its value begins with "FFV", else 0.
+int oxutil_isEmbeddedFlashVersionField(const uint8_t* vpd, char* value, char* keyword,
                                        uint32_t* offset, const char* candidate);
-RVXGT_STATUS oxutil_GetVPDEmbeddedFlashPackageVersion(const uint8_t* vpd, char version[6]);
+/// The six characters of the first vendor field holding "FFV..": 0, else 1 and `version` as it
+/// was.
+RVXGT_STATUS oxutil_GetVPDEmbeddedFlashPackageVersion(const uint8_t* vpd,
+                                                      char version[kPackageVersionChars]);
+/// The six characters of "FFV04.02.07" ("040207"); false when `value` does not begin with "FFV".
+bool embeddedPackageVersion(std::string_view value, char version[kPackageVersionChars]);
