@@ -79,9 +79,8 @@ uint32_t app_ALL_or_numberS(const char* text, uint32_t* ports, uint32_t capacity
   // A cut list could end in part of a number and so name another port.
   if (list.size() > kPortListChars) return kPortListInvalid;
   uint32_t stored = 0;
+  // Empty fields between two separators are skipped; a field of blanks alone names no port.
   for (const std::string_view field : splitText(list, ",;")) {
-    // A field of blanks alone is as empty as one between two separators.
-    if (trimmed(field).empty()) continue;
     uint32_t port = 0;
     if (!parsePortField(field, port) || stored >= capacity) return kPortListInvalid;
     ports[stored++] = port;

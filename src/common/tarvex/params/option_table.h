@@ -200,7 +200,7 @@ uint32_t app_checkImportHba();
 /// Parses a port list into `ports`: kPortListAll for "all" in any case; 0 for one or more port
 /// numbers separated by ',' or ';' (blanks around a number allowed, empty fields skipped);
 /// kPortListInvalid for a null, empty or longer text, a field that is not a number up to
-/// 2147483647, or more numbers than `capacity`.
+/// 2147483647 (blanks alone included), or more numbers than `capacity`.
 uint32_t app_ALL_or_numberS(const char* text, uint32_t* ports, uint32_t capacity);
 /// 0 when the row holds "all" or a valid list of at most 32 ports, else 100.
 uint32_t app_checkListOfDestinationHba();

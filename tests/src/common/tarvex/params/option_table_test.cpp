@@ -166,6 +166,8 @@ TEST(OptionTable, PortListsNameAllOrDecimalInstances) {
       {"1x", kPortListInvalid, {}},
       {"-1", kPortListInvalid, {}},
       {"x", kPortListInvalid, {}},
+      {"1, ,2", kPortListInvalid, {}},
+      {"1,2; ", kPortListInvalid, {}},
       {",;", kPortListInvalid, {}},
       {"", kPortListInvalid, {}},
       {nullptr, kPortListInvalid, {}},
