@@ -176,6 +176,9 @@ TEST(AddressText, IPv4Parser) {
   uint8_t bytes[kAddressBytes] = {};
   ASSERT_EQ(IPv4addStrToUint("1.2.3.4.5.6.7.8.9.10.11.12.13.14.15.16", bytes), 0u);
   EXPECT_EQ(bytes[15], 16);
+  // Cut after 255 characters, this text would read 1.2.3.0.
+  const std::string longText = "1.2.3." + std::string(249, '0') + "5";
+  EXPECT_EQ(IPv4addStrToUint(longText.c_str(), bytes), 136u);
 }
 
 TEST(AddressText, IPv4Validation) {

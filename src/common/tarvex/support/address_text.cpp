@@ -83,7 +83,9 @@ uint32_t parseAddress(const char* text, uint8_t* bytes, uint32_t protocol, int32
 
 uint32_t IPv4addStrToUint(const char* text, uint8_t* bytes) {
   if (!text || !bytes) return CORE_ERR_INV;
-  const std::string copy = std::string(text).substr(0, kMaxDottedText);
+  // A cut text could end in part of a number and so name another address.
+  if (strlen(text) > kMaxDottedText) return CORE_ERR_IP_ADD_INV;
+  const std::string copy(text);
   const size_t dots = size_t(std::count(copy.begin(), copy.end(), '.'));
   uint8_t parsed[kAddressBytes] = {};
   size_t stored = 0;

@@ -12,8 +12,8 @@ inline constexpr uint32_t kProtocolIPv6 = 6;
 inline constexpr int32_t kProtocolNone = -1;
 
 /// Dotted decimal into bytes (`kAddressBytes`): four numbers, or sixteen for a whole 16-byte
-/// address. 0; 136 for a value above 255 or another count of dots; 100 for a part that is no
-/// number after exactly three or fifteen parts.
+/// address. 0; 136 for a value above 255, another count of dots or a text of more than 255
+/// characters; 100 for a part that is no number after exactly three or fifteen parts.
 uint32_t IPv4addStrToUint(const char* text, uint8_t* bytes);
 
 /// Parses an address text into `bytes` (`kAddressBytes`, cleared first): IPv4 only (protocol 4),
