@@ -141,6 +141,8 @@ bool postEvent(uint32_t port, const uint32_t (&words)[8]) {
 
 bool powerCycle() { return done(call(Operation::kPowerCycle, 0)); }
 
+const char* runnerPath() { return TARVSIM_RUNNER; }
+
 // poll is a wait that the simulator leaves alone.
 void realSleepMs(uint32_t milliseconds) { poll(nullptr, 0, static_cast<int>(milliseconds)); }
 

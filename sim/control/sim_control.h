@@ -83,6 +83,9 @@ bool postEvent(uint32_t port, const uint32_t (&words)[8]);
 /// What a power cycle does: every port's running state reloaded from flash.
 bool powerCycle();
 
+/// The tarvsim program, for a test that runs another program on a simulated host of its own.
+const char* runnerPath();
+
 /// Waits in real time, for tests whose processes must overlap (sleeps on the simulated host take
 /// no time).
 void realSleepMs(uint32_t milliseconds);

@@ -17,10 +17,13 @@ std::atomic<int> g_started{0};  // 0 not yet, 1 starting, 2 started
 void start() {
   int expected = 0;
   if (!g_started.compare_exchange_strong(expected, 1)) return;
-  HostLock lock;
-  if (Host* host = lock.host()) {
-    const uint64_t real = realNowNs();
-    if (host->state->latestNs > real) g_offset += host->state->latestNs - real;
+  // A folder that is not made yet has seen no time; looking at the clock does not make it.
+  if (folderExists()) {
+    HostLock lock;
+    if (Host* host = lock.host()) {
+      const uint64_t real = realNowNs();
+      if (host->state->latestNs > real) g_offset += host->state->latestNs - real;
+    }
   }
   g_started = 2;
 }
@@ -66,7 +69,7 @@ void sleepNs(uint64_t ns) {
 }
 
 void recordLatestTime() {
-  if (g_started != 2) return;
+  if (g_started != 2 || !folderExists()) return;
   HostLock lock;
   if (Host* host = lock.host()) {
     host->state->latestNs = std::max(host->state->latestNs, nowNs());

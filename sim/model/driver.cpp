@@ -124,6 +124,9 @@ int driverIoctl(unsigned long code, void* argument) {
   }
 
   DriverReply reply;
+  if (request.code == wire::kIntGetData || request.code == wire::kIntSetData) {
+    reply.logDetail = get32(request.in, wire::kPassTypeAndOffset);
+  }
   const char* name = "unknown";
   {
     HostLock lock;

@@ -196,7 +196,6 @@ void handlePassthruGet(Host& host, const DriverRequest& request, DriverReply& re
   }
   const uint32_t length = get32(request.in, wire::kPassLength);
   const uint32_t typeAndOffset = get32(request.in, wire::kPassTypeAndOffset);
-  reply.logDetail = typeAndOffset;
   if (length > wire::kPassDataMax) {
     reply.status = wire::kStatusInvalidParameter;
     return;
@@ -215,7 +214,6 @@ void handlePassthruSet(Host& host, const DriverRequest& request, DriverReply& re
   }
   const uint32_t length = get32(request.in, wire::kPassLength);
   const uint32_t typeAndOffset = get32(request.in, wire::kPassTypeAndOffset);
-  reply.logDetail = typeAndOffset;
   if (length > wire::kPassDataMax || !fitsIn(request.in.size(), wire::kPassData, length)) {
     reply.status = wire::kStatusInvalidParameter;
     return;

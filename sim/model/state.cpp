@@ -188,6 +188,11 @@ const std::string& folderPath() {
   return path;
 }
 
+bool folderExists() {
+  struct stat info {};
+  return real::stat(inFolder("state").c_str(), &info) == 0;
+}
+
 Host* openHost() {
   static Host* host = nullptr;
   static std::mutex making;

@@ -115,6 +115,9 @@ struct Host {
   std::span<uint8_t> nvramOf(uint32_t adapter) const { return {nvram[adapter], kNvramSize}; }
 };
 
+/// Whether the folder's state has been made.
+bool folderExists();
+
 /// Opens (and on first use makes) the folder and maps its state. nullptr when that fails.
 Host* openHost();
 
