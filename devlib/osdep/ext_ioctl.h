@@ -103,7 +103,11 @@ enum DriverStatus : uint32_t {
   kDriverBusy = 2,
   kDriverDataOverrun = 7,   ///< counts as success
   kDriverDataUnderrun = 8,  ///< counts as success
+  kDriverCopyError = 10,    ///< busy
   kDriverScsiStatus = 15,
+  kDriverDeviceNotReady = 21,  ///< busy
+  kDriverHbaNotReady = 23,     ///< busy
+  kDriverQueueFull = 24,       ///< busy
 };
 /// `DetailStatus` bit of a SCSI pass-through that ended in a check condition.
 inline constexpr uint32_t kDetailCheckCondition = 0x2;
@@ -232,6 +236,9 @@ uint32_t OSD_convert_code(uint32_t code);
 
 /// 1 on a kernel 2.5 or later, 0 before, -1 when the release cannot be read. Cached once known.
 int OSD_Is2_4();
+/// The same for a release text ("6.1.0-13-amd64"): 1, 0, or -1 when it has no "major." or the
+/// major number is below 2.
+int kernelReleaseIsCurrent(const char* release);
 /// 0 on an x86_64 host, 1 on any other, -1 when unknown. Cached once known.
 int OSD_Is64bit();
 
