@@ -63,13 +63,16 @@ inline constexpr uint32_t kDdbDirectIndex = 0x20000000;
 inline constexpr uint32_t kFlashFirstChunk = 0x1;
 inline constexpr uint32_t kFlashLastChunk = 0x2;
 
-/// How the library treats one data type: where the index goes on a read, and whether it writes.
+/// How the library treats one data type: where the index goes, and which directions it takes.
 struct PassthruTypeRule {
   DataPassthruType type;
-  uint32_t readStride;  ///< 0: the low bits are 0; 1: the index itself; else index times this
+  uint32_t readStride;   ///< 0: the low bits are 0; 1: the index itself; else index times this
+  uint32_t writeStride;  ///< the same on a write
   bool readable;
   bool writable;
   uint32_t directIndexOption;  ///< options that select the index itself; 0 for none
+  bool readClearsOptions;      ///< a read always sends options 0
+  const char* readTrace;       ///< the trace line of a read, given the index and the length
 };
 /// The rule of `type`, or null for a type the library does not know.
 const PassthruTypeRule* findPassthruRule(DataPassthruType type);

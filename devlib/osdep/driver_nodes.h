@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string_view>
 
 #include "access/event_ring.h"
 #include "base/status.h"
@@ -61,9 +62,9 @@ int GetFreeInstEntry(const GLOBAL_DEVICE* table, uint32_t* slot);
 int oxapi_unload_lib();
 
 /// Opens the node of `slot` into the record's `handle`, closing a descriptor the record held; the
-/// handle is the slot. Returns 0, `RVXGT_UNKNOWN`, `RVXGT_DEV_NOT_FOUND`, `RVXGT_INVALID_HANDLE`
-/// or the open's error number. On `RVXGT_INVALID_HANDLE` the descriptor stays for the caller's
-/// refusal to close.
+/// handle is the slot. Reads the model, serial number and model text. Returns 0, `RVXGT_UNKNOWN`,
+/// `RVXGT_DEV_NOT_FOUND`, `RVXGT_INVALID_HANDLE` (no model; the node is closed again and `handle`
+/// is 0) or the open's error number.
 RVXGT_STATUS OSD_OpenDevice(uint32_t slot, RVXGT_HANDLE* device);
 
 /// The adapter count the driver reports, or all bits on failure. Returns the request's status.
@@ -73,8 +74,14 @@ inline constexpr uint32_t kDriverVersionTextSize = 80;
 /// The driver version text from the module file, read in-process. `text` holds at least
 /// kDriverVersionTextSize bytes.
 RVXGT_STATUS OSD_GetDriverVersionNoIoctl(char* text);
+/// The version text among the printable strings of a module file's bytes: the first string holding
+/// "5.xx.xx-d", else the first holding "5.xx.x" and later "-k", cut to kDriverVersionTextSize - 1
+/// characters; empty when none does.
+std::string_view driverVersionInModule(std::string_view content);
 
-/// Asks the driver for a mini dump of the SCSI host `hostName`. Returns 0.
+/// Asks the driver for a mini dump of the SCSI host `hostName` (one path component). Returns 0,
+/// `RVXGT_INVALID_PARAMETER` for another name, or the error number of the trigger's open or
+/// write.
 RVXGT_STATUS OSD_CmdMiniDumpNoIoctl(const char* hostName);
 
 /// Decompresses the newest saved mini dump of `hostName` into `destination` (created or

@@ -1,0 +1,120 @@
+// The scan of the driver's node into the device table, on the simulated host.
+#include "osdep/driver_nodes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "access/device_table.h"
+#include "base/text.h"
+#include "sim_control.h"
+#include "support/device_fixtures.h"
+#include "support/driver_port.h"
+
+namespace {
+
+constexpr uint8_t kForeignMac[6] = {0x02, 0xEE, 0xEE, 0xEE, 0xEE, 0x01};
+constexpr uint32_t kRescanPauseMs = 6000;
+
+void fillSlot(uint32_t slot, const char* path, const char* model, const uint8_t (&mac)[6]) {
+  GLOBAL_DEVICE& record = globalDevice[slot];
+  copyText(record.phys_path, path);
+  copyText(record.model, model);
+  memcpy(record.mac_addr, mac, sizeof mac);
+}
+
+/// Checks that slots `first` on hold the host's ports in driver order, each once.
+void expectPortsFrom(uint32_t first) {
+  const uint32_t ports = simctl::portCount();
+  std::set<std::string> macs;
+  for (uint32_t port = 0; port < ports; ++port) {
+    const GLOBAL_DEVICE& record = globalDevice[first + port];
+    EXPECT_EQ(textOf(record.phys_path), kSimNode) << port;
+    EXPECT_EQ(textOf(record.model), "oxajxxx") << port;
+    EXPECT_EQ(record.drvr_inst, port);
+    EXPECT_EQ(record.stale, 0) << port;
+    EXPECT_EQ(record.hbaCount, ports) << port;
+    const std::string mac(reinterpret_cast<const char*>(record.mac_addr), 6);
+    EXPECT_NE(mac, std::string(6, '\0')) << port;
+    EXPECT_TRUE(macs.insert(mac).second) << port;
+  }
+  const GLOBAL_DEVICE& after = globalDevice[first + ports];
+  EXPECT_EQ(after.phys_path[0], '\0');
+  EXPECT_EQ(after.drvr_inst, kNoDriverInstance);
+}
+
+TEST(NodeScan, RecordsTheOnePortOfASingleAdapterHost) {
+  setenv("TARVSIM_ADAPTERS", "J315", 1);
+  ASSERT_EQ(simctl::portCount(), 1u);
+  const TestLockSet lock;
+
+  ASSERT_EQ(OSD_LoadLib(), RVXGT_NONE);
+  expectPortsFrom(0);
+}
+
+class NodeScanOfManyAdapters : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_GT(simctl::portCount(), 2u); }
+  const TestLockSet lock;
+};
+
+TEST_F(NodeScanOfManyAdapters, RecordsEveryPortOnceInDriverOrder) {
+  ASSERT_EQ(OSD_LoadLib(), RVXGT_NONE);
+  expectPortsFrom(0);
+}
+
+TEST_F(NodeScanOfManyAdapters, FirstScanKeepsTheRecordOfAPortOpenThroughTheClosedLibrary) {
+  fillSlot(0, "/a/b/host3", "Y512", kForeignMac);
+  globalDevice[0].isOPXAPIMode = 1;
+  globalDevice[0].drvr_inst = 9;
+
+  ASSERT_EQ(OSD_LoadLib(), RVXGT_NONE);
+  EXPECT_EQ(textOf(globalDevice[0].phys_path), "/a/b/host3");
+  EXPECT_EQ(textOf(globalDevice[0].model), "Y512");
+  EXPECT_EQ(memcmp(globalDevice[0].mac_addr, kForeignMac, 6), 0);
+  expectPortsFrom(1);
+}
+
+TEST_F(NodeScanOfManyAdapters, RescansOnlyAfterFiveSecondsAndFindsPortsAgainInTheirSlots) {
+  ASSERT_EQ(OSD_LoadLib(), RVXGT_NONE);
+  startSimLog();
+  ASSERT_EQ(OSD_LoadLib(), RVXGT_NONE);
+  EXPECT_TRUE(simLogLines("request").empty());
+
+  // Between the scans the driver swaps the numbers of two ports, one port vanishes, and a port of
+  // the closed library and an opened port that both lie outside the node keep their records.
+  std::swap(globalDevice[0].drvr_inst, globalDevice[2].drvr_inst);
+  const uint32_t ports = simctl::portCount();
+  fillSlot(ports, kSimNode, "oxajxxx", kForeignMac);
+  fillSlot(ports + 1, "/a/b/host9", "Y512", kForeignMac);
+  globalDevice[ports + 1].isOPXAPIMode = 1;
+  fillSlot(ports + 2, kSimNode, "Y623", kForeignMac);
+
+  OSD_SleepMillis(kRescanPauseMs);
+  ASSERT_EQ(OSD_LoadLib(), RVXGT_NONE);
+  EXPECT_EQ(simLogLines("request EXT_CC_QUERY 2").size(), ports);
+  expectPortsFrom(0);
+  EXPECT_EQ(globalDevice[ports].phys_path[0], '\0');
+  EXPECT_EQ(textOf(globalDevice[ports + 1].model), "Y512");
+  EXPECT_EQ(textOf(globalDevice[ports + 2].model), "Y623");
+  EXPECT_EQ(globalDevice[ports + 2].stale, 1);
+}
+
+TEST_F(NodeScanOfManyAdapters, AFullTableKeepsThePortsAlreadyRecorded) {
+  const uint32_t ports = simctl::portCount();
+  // Every slot but two is taken before the first scan, by ports of the closed library.
+  for (uint32_t slot = 2; slot < kDeviceSlots; ++slot) {
+    uint8_t mac[6] = {0x02, 0xEE, 0, 0, 0, static_cast<uint8_t>(slot)};
+    fillSlot(slot, "/a/b/host3", "Y512", mac);
+    globalDevice[slot].isOPXAPIMode = 1;
+  }
+  EXPECT_EQ(OSD_FindAllInstances(kDriverName, nullptr), RVXGT_OUT_OF_MEMORY);
+  EXPECT_EQ(globalDevice[0].drvr_inst, 0);
+  EXPECT_EQ(globalDevice[1].drvr_inst, 1);
+  EXPECT_GT(ports, 2u);
+}
+
+}  // namespace
