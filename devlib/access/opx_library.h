@@ -64,12 +64,28 @@ void opxif_PtrFree(void** pointer);
 /// the library, calls OPXInit and reads the feature record. Returns the load's or OPXInit's status.
 RVXGT_STATUS IFOPXInit(void* init);
 
-/// One driver feature gate of a wrapper: the bit of DriverSupported1 tested while
-/// g_DriverMaskActive is set (0 for none), and whether API feature bitmask1 bit 0x10 is needed.
+/// What a wrapper answers when the driver lacks its feature bit.
+enum class OpxOffAnswer : uint8_t {
+  kRefuse,               ///< `OPXMGT_COMMAND_NOT_SUPPORTED`, the library not called
+  kClearedSuccess,       ///< its record cleared, 0
+  kClearedNotForDriver,  ///< its record cleared, `RVXGT_NOT_SUPPORTED_FOR_DRIVER_VERSION`
+  kDefaultFwDetail,      ///< a cleared firmware detail record of iSCSI version 0.20, 0
+};
+
+/// The adapters a wrapper serves, for a handle whose device record is found.
+enum class OpxModelGate : uint8_t { kAnyModel, kFirstGenerationOnly, kConvergedOnly };
+
+/// The gates of one wrapper: the bit of DriverSupported1 tested while g_DriverMaskActive is set
+/// (0 for none), whether API feature bitmask1 bit 0x10 is needed (without it the wrapper clears
+/// its record and answers 0), the answer when the driver lacks the bit, and the model gate.
 struct OpxWrapperGate {
   OpxSlot slot;
   uint32_t featureBit;
-  bool needsLibraryExtras;
+  bool needsLibraryExtras = false;
+  OpxOffAnswer offAnswer = OpxOffAnswer::kRefuse;
+  OpxModelGate modelGate = OpxModelGate::kAnyModel;
+  bool gateBeforeEntry = false;  ///< the feature gate runs before the entry line
+  bool tracesCall = false;       ///< a "Calling:" line before the library is called
 };
 /// The gate of every entry point, in slot order.
 extern const OpxWrapperGate kOpxWrapperGates[kOpxEntryPointCount];
