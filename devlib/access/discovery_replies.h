@@ -46,19 +46,22 @@ inline constexpr uint16_t kTextControl = 0x1200;
 inline constexpr uint16_t kTextControlContinue = 0x1208;
 inline constexpr uint16_t kTextTimeout = 10;
 
-/// Parses one iSNS response into the records from `*position` on; `*count` counts them across
-/// the responses of one query. 0, -1 for a malformed or failed response, `RVXGT_BUFFER_TOO_SMALL`
-/// or `RVXGT_OUT_OF_MEMORY`.
+/// Parses one iSNS response of `length` bytes into the records from `*position` on, one for each
+/// distinct portal, while `*count` is below `capacity`; `*count` counts them across the responses
+/// of one query, stored or not. 0, -1 for a malformed or failed response, `RVXGT_BUFFER_TOO_SMALL`,
+/// `RVXGT_OUT_OF_MEMORY`, or `RVXGT_INVALID_PARAMETER` for a missing pointer.
 RVXGT_STATUS oxutil_parseiSNSBuffer(RVXGT_HANDLE device, ISNS_DISCOVERED_TARGET** position,
                                     const uint8_t* buffer, uint32_t* count, uint32_t capacity,
                                     uint32_t length);
-/// One whole target, with at most kIsnsPortals portals.
+/// One whole target, with at most kIsnsPortals portals (and that portal count).
 void oxutil_copyiSNSTarget(ISNS_DISCOVERED_TARGET* destination, const DriverIsnsTarget* source);
-/// One target with only portal `index`.
+/// One target with only portal `index`; an index outside 0 to kIsnsPortals - 1 writes nothing.
 void oxutil_iSNSTargetOnePortal(ISNS_DISCOVERED_TARGET* destination, const DriverIsnsTarget* source,
                                 int32_t index);
 
-/// Builds the Text Request asking for all targets; returns its length.
+/// Builds the Text Request into `pdu` (kTextPduWithData bytes, zeroed by the caller); returns its
+/// length: kTextPduWithData with the data asking for all targets when `targetTransferTag` is
+/// kFirstTargetTransferTag, else kTextPduHeaderOnly.
 uint32_t oxutil_BuildTextCmdPdu(uint8_t* pdu, uint32_t initiatorTaskTag,
                                 uint32_t targetTransferTag);
 /// Builds the 64-byte pass-through IOCB that carries the PDU.
@@ -67,7 +70,10 @@ void oxutil_buildPTIOCB(uint8_t* iocb, uint16_t ddbIndex, uint16_t control, uint
 
 /// Parses a Text Response into at most `*count` targets; `*count` gets the number found. A
 /// target without an address takes `defaultAddress` and `defaultPort`; a TargetName after it
-/// starts the next target. 0, `RVXGT_BUFFER_TOO_SMALL` or `RVXGT_UNKNOWN`.
+/// starts the next target. An address must be four decimal numbers of 0 to 255 or an IPv6 text in
+/// brackets, a port and a tag decimal numbers of 16 bits. 0, `RVXGT_BUFFER_TOO_SMALL` (the count
+/// then tells how many there are), `RVXGT_UNKNOWN` for a malformed string (what came before it is
+/// kept), or `RVXGT_INVALID_PARAMETER` for a missing pointer.
 RVXGT_STATUS oxutil_ParseTextCommandPDU(RVXGT_HANDLE device, DISCOVERED_TARGET* targets,
                                         const uint8_t* data, uint32_t length, uint32_t* count,
                                         uint16_t defaultPort, ISCSIIPADDR defaultAddress);

@@ -107,10 +107,10 @@ inline constexpr uint32_t kTargetRemoved = 0x2;
 
 /// One portal of an iSNS result.
 struct IsnsPortal {
-  ISCSIIPADDR Address;
+  ISCSIIPADDR Addr;
   uint16_t Port;
   uint16_t Reserved;
-  uint32_t PortalGroup;  ///< the tag in the low 16 bits when kPortalGroupValid is set
+  uint32_t PortalGroupTag;  ///< the tag in the low 16 bits when kPortalGroupValid is set
 };
 static_assert(sizeof(IsnsPortal) == 28);
 
@@ -120,13 +120,13 @@ inline constexpr uint32_t kIsnsPortals = 4;
 /// One iSNS result.
 struct ISNS_DISCOVERED_TARGET {
   uint32_t PortalCount;
-  IsnsPortal Portals[kIsnsPortals];
-  uint32_t DDID;  ///< discovery domain
+  IsnsPortal Portal[kIsnsPortals];
+  uint32_t Tag2065Value;  ///< the discovery domain
   char iSCSIName[256];
   char Alias[32];
 };
 static_assert(sizeof(ISNS_DISCOVERED_TARGET) == 408);
-static_assert(offsetof(ISNS_DISCOVERED_TARGET, DDID) == 116);
+static_assert(offsetof(ISNS_DISCOVERED_TARGET, Tag2065Value) == 116);
 static_assert(offsetof(ISNS_DISCOVERED_TARGET, iSCSIName) == 120);
 
 /// The portal properties of a port.

@@ -83,3 +83,6 @@ void translateIoctlCmds(uint32_t code, uint32_t subcode, char* codeText, size_t 
 #define DEV_TRACE(...) DEV_LOG(kDevTrace, __VA_ARGS__)
 #define DEV_BULK(...) DEV_LOG(kDevBulk, __VA_ARGS__)
 #define DEV_ENTER(device, ...) (RVSetTraceDevice(device), DEV_TRACE(__VA_ARGS__))
+/// A line for `device` rather than the current trace device.
+#define DEV_LOG_FOR(device, level, ...) \
+  (testDoTrace(level) ? void() : void(RVfprintf(device, __FILE__, __LINE__, level, __VA_ARGS__)))
