@@ -33,5 +33,9 @@ RVXGT_STATUS RVCloseDeviceiSCSI(RVXGT_HANDLE device);
 /// descriptor is closed only when the record has one (never 0), and `handle` becomes 0.
 void closePort(RVXGT_HANDLE device);
 
+/// Fills an empty `SerialNumV2` of the record from the VPD; when that fails or finds none, with the
+/// first kShortSerialChars characters of `SerialNum`. Takes the lock (nesting).
+void fillSerialNumV2(RVXGT_HANDLE device);
+
 /// The number of adapters the driver reports, under the lock; `RVXGT_INVALID_PARAMETER` for null.
 RVXGT_STATUS RVGetHBACount(RVXGT_HANDLE device, uint32_t* count);

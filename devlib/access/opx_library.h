@@ -41,8 +41,8 @@ extern uint32_t g_DriverMaskActive;
 
 /// The install directory recorded by `RVIRVXAPIInit`; the library is looked for there first.
 extern char g_IRVXInstallDirectory[kInstallDirectorySize];
-/// Records at most 255 characters of the install directory at byte 8 of `init` (kOpxInitSize
-/// bytes). Returns 0.
+/// Records at most 255 characters of the install directory text at byte 8 of `init` (the
+/// application's 272-byte start-up record); a null record leaves it empty. Returns 0.
 RVXGT_STATUS RVIRVXAPIInit(const void* init);
 
 /// Loads and binds the library; 0, or `RVXGT_COMMAND_NOT_SUPPORTED` when no file loaded.
