@@ -10,6 +10,11 @@
 
 enum TranslateDirection : uint32_t { kToDevice = 0, kToApi = 1 };
 
+/// Whether the model keeps IPv6 settings: the J339 and the converged models.
+bool isIPv6CapableModel(int32_t model);
+/// The same for the model of a device record; false for a handle outside the table.
+bool isIPv6CapablePort(RVXGT_HANDLE device);
+
 /// `FW` and the 768-byte initialise-firmware block. Returns 0.
 RVXGT_STATUS translatePassthruInitFW(RVXGT_HANDLE device, uint32_t direction, FW* fw,
                                      uint8_t* block);

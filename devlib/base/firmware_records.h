@@ -17,6 +17,8 @@ static_assert(offsetof(ISCSIIPADDR, Type) == 16);
 
 inline constexpr uint16_t kAddressIPv4 = 0;
 inline constexpr uint16_t kAddressIPv6 = 1;
+inline constexpr uint32_t kIPv4AddressSize = 4;
+inline constexpr uint32_t kIPv6AddressSize = 16;
 
 /// Connection settings shared by `FW` and `DEVICEENTRYISCSI`.
 struct DeviceInfo {
@@ -295,6 +297,13 @@ inline constexpr uint32_t kDhcpVendorIdSize = 11;
 inline constexpr uint32_t kDhcpAltClientIdSize = 10;
 /// Written at kMarker by every translation into the block.
 inline constexpr uint32_t kMarkerValue = 0x11BEAD5A;
+/// Bits of the IP options word that carry DHCP boot settings.
+inline constexpr uint16_t kDhcpRootPathBits = 0x00C0;
+inline constexpr uint16_t kDhcpVendorIdBits = 0x0700;
+inline constexpr uint16_t kDhcpAltClientIdBit = 0x0800;
+/// The alternate client ID's type byte.
+inline constexpr uint8_t kDhcpAltClientIdSet = 0;
+inline constexpr uint8_t kDhcpAltClientIdNone = 1;
 }  // namespace InitFwBlock
 
 /// A target entry in the firmware's form (512 bytes): the flash copy, and the RAM copy at byte 40
@@ -340,6 +349,7 @@ enum Offset : uint32_t {
   kEntrySize = 510,   ///< flash entries only
 };
 inline constexpr uint32_t kSize = 512;
+inline constexpr uint32_t kNameSize = 224;
 inline constexpr uint16_t kOptionIPv6 = 0x100;
 inline constexpr uint16_t kUsedMarkerValue = 0x9034;
 }  // namespace DdbBlock
