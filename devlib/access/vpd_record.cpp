@@ -141,7 +141,7 @@ void traceVpdInfo(const VPDINFOV2& info, std::span<const uint8_t, kVpdSize> raw)
     DEV_TRACE("Tag: %.3s=Descripion: %sData: %s \n", entry.Tag, entry.Description, entry.Data);
   }
   if (testDoTrace(kDevBulk)) return;
-  // Each piece of a dump line is a trace line of its own.
+  // Every field of a dump line is a trace line of its own, with its own prefix.
   DEV_BULK("\n**************\nRAW Data:\n**********\n");
   for (uint32_t line = 0; line < kVpdSize; line += kBytesPerLine) {
     DEV_BULK("%04d: ", line);
