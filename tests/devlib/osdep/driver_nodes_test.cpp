@@ -9,6 +9,7 @@
 #include <string>
 
 #include "access/device_table.h"
+#include "access/identity.h"
 #include "base/text.h"
 #include "sim_control.h"
 #include "support/device_fixtures.h"
@@ -115,6 +116,38 @@ TEST_F(NodeScanOfManyAdapters, AFullTableKeepsThePortsAlreadyRecorded) {
   EXPECT_EQ(globalDevice[0].drvr_inst, 0);
   EXPECT_EQ(globalDevice[1].drvr_inst, 1);
   EXPECT_GT(ports, 2u);
+}
+
+TEST_F(NodeScanOfManyAdapters, OpenFillsTheIdentityAndAReopenKeepsOneDescriptor) {
+  constexpr uint32_t kY512 = 0;
+  ASSERT_EQ(simctl::modelOf(kY512), "Y512");
+  RVXGT_HANDLE device = kUnknownWord;
+  ASSERT_EQ(OSD_OpenDevice(kY512, &device), RVXGT_NONE);
+  EXPECT_EQ(device, kY512);
+  EXPECT_GT(globalDevice[kY512].handle, 0);
+  EXPECT_EQ(globalDevice[kY512].hbaModel, 0x6102);
+  EXPECT_FALSE(textOf(globalDevice[kY512].SerialNum).empty());
+  EXPECT_NE(textOf(globalDevice[kY512].model), "oxajxxx");
+
+  const int descriptors = openDescriptorCount();
+  ASSERT_EQ(OSD_OpenDevice(kY512, &device), RVXGT_NONE);
+  EXPECT_EQ(openDescriptorCount(), descriptors);
+}
+
+TEST_F(NodeScanOfManyAdapters, OpenOfAPortWithoutModelClosesItsNodeAgain) {
+  constexpr uint32_t kY734 = 4;
+  ASSERT_EQ(simctl::modelOf(kY734), "Y734");
+  // Without this feature bit the model of a Y734 is refused.
+  g_IRVApiFeatures.bitmask2 = 0;
+  RVXGT_HANDLE device = kUnknownWord;
+  ASSERT_EQ(OSD_LoadLib(), RVXGT_NONE);
+  const int descriptors = openDescriptorCount();
+
+  EXPECT_EQ(OSD_OpenDevice(kY734, &device), RVXGT_INVALID_HANDLE);
+  EXPECT_EQ(globalDevice[kY734].handle, 0);
+  EXPECT_EQ(openDescriptorCount(), descriptors);
+  EXPECT_EQ(OSD_OpenDevice(simctl::portCount(), &device), RVXGT_DEV_NOT_FOUND);
+  EXPECT_EQ(OSD_OpenDevice(kDeviceSlots, &device), RVXGT_DEV_NOT_FOUND);
 }
 
 }  // namespace
