@@ -105,7 +105,8 @@ struct AenContext {
   pthread_cond_t sleepCondition;
   uint8_t sleepReady;  ///< 1 once the mutex and condition are set up
   uint32_t pollIntervalMs;
-  uint8_t stop;  ///< AenStop
+  uint8_t stop;               ///< AenStop; written by the poll thread and by RVStopAENPoll
+  uint8_t pollThreadStarted;  ///< 1 while a started poll thread has not been joined
 };
 
 /// The switch that turns every event function off; set on a VMware host whatever the flag.
