@@ -35,40 +35,43 @@ enum Offset : uint32_t {
 };
 }  // namespace DcbxRegion
 
-/// The DCBX settings of a port.
+/// The DCBX settings of a port. Fields a model lacks read as zero.
 struct RVX_DCBX_CONFIG {
-  uint8_t dcbxEnabled;
-  uint8_t willing;
-  uint8_t ieeeDcbxEnabled;
-  uint8_t ieeeEtsWilling;
-  uint8_t ieeePfcWilling;
-  uint8_t ieeeMakeRecommendation;
-  uint32_t portPauseType;  ///< 0 disabled, 1 standard, 2 per priority
-  uint32_t sanPriority;
-  uint32_t lanBandwidth;
-  uint32_t sanBandwidth;
-  uint8_t lanUnusedToSan;
-  uint8_t sanUnusedToLan;
-  uint8_t groupBandwidth[8];
-  uint32_t fcoePriority;
-  uint32_t priorityTransmitMode;  ///< 0 bandwidth, 1 strict
-  uint32_t ceeFcoeEnabled;
-  uint32_t ceePfcEnabled;
-  uint32_t ceePfcClasses;
-  uint32_t ceeIscsiEnabled;
-  uint8_t ieeeTrafficClass[8];
-  uint8_t ieeeBandwidth[8];
-  uint8_t ieeeSelection[8];
-  uint32_t ieeeFcoeEnabled;
-  uint32_t ieeePfcEnabled;
-  uint32_t ieeePfcClasses;
-  uint32_t ieeeIscsiEnabled;
+  uint8_t DCBxEnabled;
+  uint8_t Willing;
+  uint8_t IEEEDCBxEnabled;  ///< Y734, as the three after it
+  uint8_t ETSConfigWilling;
+  uint8_t PFCConfigWilling;
+  uint8_t MakeRecommendation;
+  uint32_t PortPauseType;           ///< 0 disabled, 1 standard, 2 per priority
+  uint32_t SANPriorityCoS;          ///< read as 3; never stored
+  uint32_t LANBandwidthPercentage;  ///< 100 minus the SAN share; never stored
+  uint32_t SANBandwidthPercentage;  ///< stored on the Y512 only
+  uint8_t LANUnusedBandwidthToSAN;
+  uint8_t SANUnusedBandwidthToLAN;
+  uint8_t PGBandwidthPercentage[8];  ///< Y623, Y734
+  uint32_t FCoEPriorityCoS;          ///< Y623, Y734
+  uint32_t Reserved0;
+  uint32_t PriorityTxMode;  ///< 0 bandwidth, 1 strict; 0 on the Y512
+  // Y734 from here on.
+  uint32_t CEEFCoEEnabledMask;
+  uint32_t CEEPFCEnabledMask;
+  uint32_t CEENumTCPFCs;
+  uint32_t CEEiSCSIEnabledMask;
+  uint8_t IEEETrafficClass[8];
+  uint8_t IEEETCBandwidth[8];
+  uint8_t IEEETCTSA[8];
+  uint32_t IEEEFCoEEnabledMask;
+  uint32_t IEEEPFCEnabledMask;
+  uint32_t IEEENumTCPFCs;
+  uint32_t IEEEiSCSIEnabledMask;
 };
 
 inline constexpr uint32_t kDcbxRequestSize = 320;
 inline constexpr uint32_t kDcbxTlvRoom = 256;
 inline constexpr uint32_t kDcbxControl = 0x131;
 inline constexpr uint32_t kDcbxTlv = 0x132;
+inline constexpr uint32_t kDcbxMailboxComplete = 0x4000;
 // TLV selectors: the view in the low bits, the TLVs asked for in the high ones.
 inline constexpr uint32_t kDcbxViewLocal = 0;
 inline constexpr uint32_t kDcbxViewCurrent = 1;
@@ -76,14 +79,17 @@ inline constexpr uint32_t kDcbxViewRemote = 2;
 inline constexpr uint32_t kDcbxAskApplication = 0x800000;
 inline constexpr uint32_t kDcbxAskPfc = 0x400000;
 inline constexpr uint32_t kDcbxAskPriorityGroups = 0x200000;
+inline constexpr uint32_t kDcbxAskAll = kDcbxAskApplication | kDcbxAskPfc | kDcbxAskPriorityGroups;
 
 /// The request and reply of `INT_CC_GET_DCBX_TLV` (a firmware format).
 struct DcbxTlvRequest {
   uint32_t command[8];  ///< [0] kDcbxControl or kDcbxTlv, [1] the selector, [4] kDcbxTlvRoom
-  uint32_t status[8];   ///< [0] complete, [1] and [2] the control words, [4] the TLV length
+  uint32_t
+      status[8];  ///< [0] kDcbxMailboxComplete, [1] and [2] the control words, [4] the TLV length
   uint8_t data[kDcbxRequestSize - 64];
 };
 static_assert(sizeof(DcbxTlvRequest) == kDcbxRequestSize);
+static_assert(offsetof(DcbxTlvRequest, status) == 32);
 static_assert(offsetof(DcbxTlvRequest, data) == 64);
 
 // A CEE feature TLV: a 6-byte header; application entries of 6 bytes.
@@ -110,110 +116,149 @@ struct RVX_DCBX_APP_ENTRY {
   uint16_t oui;  ///< low 16 bits
   uint16_t protocolId;
   uint8_t selector;  ///< 0: the protocol ID is an Ethertype
+  uint8_t reserved[9];
 };
+static_assert(sizeof(RVX_DCBX_APP_ENTRY) == 16);
 
-/// The control words of command 0x131, decoded.
+/// The control words of command 0x131, decoded: each field is 0 or 1.
 struct RVX_DCBX_CONTROL {
-  uint8_t word1High[8];              ///< bits 24-31 of word 1, one per byte
-  uint8_t word2High[8];              ///< bits 24-31 of word 2
-  uint8_t word1Mid[8];               ///< bits 16-23 of word 1
-  uint32_t operationMode;            ///< bit 12
-  uint32_t fipMismatch;              ///< bit 11
-  uint32_t fcoeHasBandwidth;         ///< bit 10
-  uint32_t peerTlvValid;             ///< bit 9
-  uint32_t firmwareEnabled;          ///< bit 8
-  uint32_t fipOperating;             ///< bit 7
-  uint32_t fcoeOperating;            ///< bit 6
-  uint32_t pfcOperating;             ///< bit 5
-  uint32_t priorityGroupsOperating;  ///< bit 4
+  uint8_t Reserved0[8];
+  uint8_t FeatureFlags1[8];  ///< byte k: bit 24 + k of word 1
+  uint8_t FeatureFlags2[8];  ///< byte k: bit 24 + k of word 2
+  uint8_t FeatureFlags3[8];  ///< byte k: bit 16 + k of word 1
+  uint32_t OperationMode;    ///< bit 12 of word 1
+  uint32_t FIPMisMatch;      ///< bit 11
+  uint32_t FCoEHasBandwidth;
+  uint32_t PeerRLVDataValid;  ///< bit 9: the firmware holds the peer's TLVs
+  uint32_t EnabledInFW;
+  uint32_t OperModeOfFIPApp;
+  uint32_t OperModeOfFCoEApp;
+  uint32_t OperModeOfPFCFeature;
+  uint32_t OperModeOfPGFeature;  ///< bit 4
+  uint32_t Reserved1[3];
 };
+static_assert(sizeof(RVX_DCBX_CONTROL) == 80);
 
 struct DcbxPriorityEntry {
   uint8_t priority;
   uint8_t group;
   uint8_t pfcEnabled;
-  uint8_t strict;
+  uint8_t strict;  ///< not set
+  uint8_t reserved[4];
 };
 struct DcbxGroupEntry {
   uint8_t group;
   uint8_t bandwidth;
-  uint8_t priorities;  ///< bit map
-  uint8_t selection;
+  uint8_t priorities;  ///< bit p for priority p
+  uint8_t selection;   ///< 0
+  uint8_t reserved[4];
 };
+static_assert(sizeof(DcbxPriorityEntry) == 8 && sizeof(DcbxGroupEntry) == 8);
 
 inline constexpr uint32_t kDcbxRawTlvSize = 128;
 inline constexpr uint32_t kDcbxAppEntries = 8;
+inline constexpr uint32_t kDcbxPriorities = 8;
+inline constexpr uint32_t kDcbxGroups = 8;
+inline constexpr uint32_t kDcbxStatusFlags = 7;
 
-/// The raw TLVs of one view, as the device API fills them.
-struct DcbxRawTlvs {
-  uint8_t status1High[7];  ///< bits 23, 22, 21, 20, 18, 17, 16 of status register 1
-  uint8_t status2Low[2];   ///< bits 0 and 1 of status register 2
-  uint32_t status1Byte1;   ///< bits 8-15 of status register 1
-  uint32_t tlvLength;      ///< status register 4
-  uint8_t status1Low[7];   ///< bits 7 to 1 of status register 1
-  uint8_t combined[kDcbxTlvRoom];
-  uint8_t application[kDcbxRawTlvSize];
-  uint8_t pfc[kDcbxRawTlvSize];
-  uint8_t priorityGroups[kDcbxRawTlvSize];
-  uint32_t combinedLength;
-  uint32_t applicationLength;
-  uint32_t pfcLength;
-  uint32_t priorityGroupsLength;
+/// The reply words and raw TLVs of one view.
+struct DcbxTlvParms {
+  uint8_t statusFlagsHigh[kDcbxStatusFlags];  ///< bits 23, 22, 21, 20, 18, 17, 16 of status 1
+  uint8_t status2Bits;                        ///< bits 0 and 1 of status 2
+  uint32_t status1Byte1;                      ///< bits 8 to 15 of status 1
+  uint32_t tlvLength;                         ///< status 4
+  uint8_t statusFlagsLow[kDcbxStatusFlags];   ///< bits 7 down to 1 of status 1
+  uint8_t rawTLVData[kDcbxTlvRoom];           ///< the combined request's data
+  uint8_t rawApplication[kDcbxRawTlvSize];
+  uint8_t rawPfc[kDcbxRawTlvSize];
+  uint8_t rawPriorityGroups[kDcbxRawTlvSize];
+  uint32_t SizeTLVData;
+  uint32_t sizeApplication;
+  uint32_t sizePfc;
+  uint32_t sizePriorityGroups;
 };
 
 /// One decoded view (current, local or remote).
 struct RVX_DCBX_TLV_SET {
-  DcbxPriorityEntry priorities[8];
-  DcbxGroupEntry groups[8];
-  RVX_DCBX_APP_ENTRY applications[kDcbxAppEntries];
-  uint32_t pfcClasses;
-  uint32_t groupClasses;
-  uint32_t pfcType;
-  uint32_t pfcLength;
-  uint32_t groupType;
-  uint32_t groupLength;
-  uint32_t appType;
-  uint32_t appLength;
-  uint32_t valid;
-  uint8_t appCount;  ///< 0 to kDcbxAppEntries
-  DcbxRawTlvs raw;
+  DcbxPriorityEntry PriorityTable[kDcbxPriorities];
+  DcbxGroupEntry GroupTable[kDcbxGroups];
+  RVX_DCBX_APP_ENTRY AppTable[kDcbxAppEntries];
+  uint32_t PFCNumTCs;
+  uint32_t PGNumTCs;
+  uint32_t PFCType;
+  uint32_t PFCLength;
+  uint32_t PGType;
+  uint32_t PGLength;
+  uint32_t AppType;
+  uint32_t AppLength;
+  uint32_t Valid;  ///< set by the device API once the view was read
+  uint32_t Reserved0;
+  uint32_t AppCount;  ///< 0 to kDcbxAppEntries
+  uint32_t Reserved1;
+  DcbxTlvParms TLVParmsAndData;
 };
 
 inline constexpr uint32_t kDcbxAllRawSize = 1024;
 struct RVX_DCBX_TLV_DATA {
-  RVX_DCBX_TLV_SET current;
-  RVX_DCBX_TLV_SET remote;
-  RVX_DCBX_TLV_SET local;
-  uint8_t raw[kDcbxAllRawSize];
+  RVX_DCBX_TLV_SET Current;
+  RVX_DCBX_TLV_SET Remote;
+  RVX_DCBX_TLV_SET Local;
+  uint8_t AllRawTLVData[kDcbxAllRawSize];
 };
 
+/// What `oxutil_GetBandwidthConfig` reports, as words; the rest of its 96 bytes is zero.
+struct DcbxBandwidthSummary {
+  uint32_t strictPriority;  ///< the transmit mode
+  uint32_t sanBandwidth;
+  uint32_t lanUnusedToSan;
+  uint32_t sanUnusedToLan;
+  uint32_t lanBandwidth;
+  uint32_t priority;  ///< the SAN priority (Y512) or the FCoE priority (Y623, Y734)
+  uint32_t reserved[18];
+};
+inline constexpr uint32_t kBandwidthSummarySize = 96;
+static_assert(sizeof(DcbxBandwidthSummary) == kBandwidthSummarySize);
+
 /// Reads the settings from the port's region into `config` (cleared by the caller).
-/// `RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL` for a first-generation adapter, a failure for a region
-/// under kDcbxRegionMin.
+/// `RVXGT_INVALID_HANDLE`, `RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL` for a first-generation adapter,
+/// `RVXGT_INVALID_PARAMETER`, `RVXGT_OUT_OF_MEMORY`, the region's lookup or read status, or
+/// `RVXGT_FAILED` for a region under kDcbxRegionMin (the record is then left alone).
 RVXGT_STATUS oxutil_GetDCBXFlashConfig(RVXGT_HANDLE device, RVX_DCBX_CONFIG* config);
-/// Writes the settings back; the other bytes of the region stay. A Y512 bandwidth pair must total
-/// 100.
+/// Writes the fields of the model's layout that differ, and the region only when one did; the
+/// other bytes of the region stay. A Y512 bandwidth pair must total 100 or be 0 and 0, and a value
+/// too wide for its field is refused (`RVXGT_INVALID_PARAMETER`, nothing written). The statuses
+/// of reading, and the write's (`RVXGT_FAILED` for a failed write on a Y512).
 RVXGT_STATUS oxutil_SetDCBXFlashConfig(RVXGT_HANDLE device, const RVX_DCBX_CONFIG* config);
-/// One DCBX mailbox request (Y623 and Y734 only); `RVXGT_FW_MAILBOX` when it did not complete.
+/// One DCBX mailbox request (Y623 and Y734 only) in `request`, cleared for `length` bytes (64 to
+/// kDcbxRequestSize) first; `RVXGT_FW_MAILBOX` when it did not complete. A port opened through
+/// the closed library asks nothing and gets 0. `bytesReturned` may be null.
 RVXGT_STATUS oxutil_GetDcbxTlvData(RVXGT_HANDLE device, uint32_t length, uint32_t command,
                                    uint32_t selector, uint32_t* bytesReturned,
                                    DcbxTlvRequest* request);
-/// Traces a failed request.
+/// Traces a failed request, naming the mailbox status.
 void oxutil_HandleDCBXErrorStatus(RVXGT_HANDLE device, uint32_t driverStatus,
                                   uint32_t mailboxStatus, uint32_t command);
+/// Decodes the control words in status registers 1 and 2.
 RVXGT_STATUS oxutil_TranslateDCBXCtrl(const uint32_t status[8], RVX_DCBX_CONTROL* control);
-/// Fetches the application, PFC and priority-group TLVs of `view` one by one.
+/// Fetches the application, PFC and priority-group TLVs of `view` one by one into `parms`, each
+/// at most kDcbxRawTlvSize bytes and put into the firmware's byte order when its type shows the
+/// other; a failed request leaves that TLV empty. Returns the status of the last request.
 RVXGT_STATUS oxutil_GetIndividualRawTLVs(RVXGT_HANDLE device, uint32_t length,
-                                         DcbxTlvRequest* scratch, uint32_t view, DcbxRawTlvs* raw);
-/// Decodes a header of `length` bytes; `RVXGT_INVALID_PARAMETER` when it is short.
+                                         DcbxTlvRequest* scratch, uint32_t view,
+                                         DcbxTlvParms* parms);
+/// Decodes a header from `length` bytes; `RVXGT_INVALID_PARAMETER` (and a cleared header) when
+/// they are fewer than kTlvHeaderSize.
 RVXGT_STATUS oxutil_ExtractTLVFeaturHeader(uint32_t length, const uint8_t* tlv,
                                            RVX_DCBX_TLV_HEADER* header);
+/// Decodes an entry; its number is the caller's to set.
 RVXGT_STATUS oxutil_ExtractAppTLVRecord(const uint8_t entry[kAppEntrySize],
                                         RVX_DCBX_APP_ENTRY* app);
-/// Swaps each 32-bit word of `buffer` in place; `length` must be a multiple of 4.
+/// Reverses the bytes of each whole 32-bit word of the first `length` bytes; the remainder stays.
 RVXGT_STATUS oxutil_TLVBuffer32bitSwap(uint32_t length, uint8_t* buffer);
-/// Decodes the raw TLVs of `set`; an application TLV under kAppEntrySize bytes has no entries.
+/// Decodes the raw TLVs of `set` and the `status` words of their last reply. An application TLV
+/// under kAppEntrySize bytes has no entries. Returns the application header's decoding result.
 RVXGT_STATUS oxutil_TranslateDCBXTlvParams(const uint32_t status[8], RVX_DCBX_TLV_SET* set);
 
-inline constexpr uint32_t kBandwidthSummarySize = 96;
+/// The bandwidth settings of a converged port into `summary` (kBandwidthSummarySize bytes, laid
+/// out as DcbxBandwidthSummary).
 RVXGT_STATUS oxutil_GetBandwidthConfig(RVXGT_HANDLE device, uint8_t* summary);
