@@ -20,6 +20,7 @@
 #include "base/text.h"
 #include "base/trace.h"
 #include "devlib/access/opx_stub/opx_stub.h"
+#include "support/device_fixtures.h"
 #include "support/scratch.h"
 
 namespace {
@@ -104,7 +105,10 @@ TEST_F(ClosedLibrary, NeverLoadsFromTheCurrentDirectory) {
 }
 
 TEST_F(ClosedLibrary, EachWrapperReachesItsOwnEntryPointAndAMissingOneIsRefused) {
+  traceDeviceLibrary(kDevError);
   initReporting(0);
+  EXPECT_NE(deviceTraceText().find("openOPXAPILibrary dlsym-GetProcAddress( OPXDiagPing ) failed:"),
+            std::string::npos);
   opxbinding::g_DriverMaskActive = 0;
   std::vector<uint8_t> bytes(32768);
   uint8_t* b = bytes.data();
