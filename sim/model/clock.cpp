@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
+#include "model/host_files.h"
 #include "model/real_libc.h"
 #include "model/request_log.h"
 #include "model/state.h"
@@ -13,11 +14,16 @@ namespace {
 std::atomic<uint64_t> g_offset{0};
 std::atomic<int> g_started{0};  // 0 not yet, 1 starting, 2 started
 
-// The first look at the clock starts it at the folder's latest time.
-void start() {
+// The library's load, before the program runs, makes the folder with the files that a program
+// may reach only through the dynamic loader, which this library does not see, and starts the
+// clock at the latest time of a folder in use. The adapters are made on first use, so that a
+// program may still choose them. Until the load the clock reads real time: it is read from
+// places (a sanitizer's allocator among them) where starting it, which allocates and opens files,
+// would not be safe.
+[[gnu::constructor]] void start() {
   int expected = 0;
   if (!g_started.compare_exchange_strong(expected, 1)) return;
-  // A folder that is not made yet has seen no time; looking at the clock does not make it.
+  prepareFolder();
   if (folderExists()) {
     HostLock lock;
     if (Host* host = lock.host()) {
@@ -36,10 +42,7 @@ uint64_t realNowNs() {
   return static_cast<uint64_t>(time.tv_sec) * kNsPerSecond + static_cast<uint64_t>(time.tv_nsec);
 }
 
-uint64_t clockOffsetNs() {
-  start();
-  return g_offset;
-}
+uint64_t clockOffsetNs() { return g_offset; }
 
 uint64_t nowNs() { return realNowNs() + clockOffsetNs(); }
 
@@ -62,7 +65,6 @@ void shiftTime(clockid_t clock, timespec& time) {
 }
 
 void sleepNs(uint64_t ns) {
-  start();
   g_offset += ns;
   logSleep(ns / kNsPerMs);
   recordLatestTime();

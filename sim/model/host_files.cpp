@@ -64,7 +64,7 @@ std::string mirrorPath(std::string_view systemPath) {
   return folderPath() + "/root" + std::string(systemPath);
 }
 
-void layDownHostFiles(const Host& host) {
+void prepareFolder() {
   const std::string folder = folderPath();
   layDown(folder + "/tarvex.cfg", kConfigText);
   const std::string link = folder + "/libopxapi.so";
@@ -72,6 +72,10 @@ void layDownHostFiles(const Host& host) {
   if (real::lstat(link.c_str(), &info) != 0) {
     [[maybe_unused]] const int linked = symlink(TARVSIM_OPXAPI_PATH, link.c_str());
   }
+}
+
+void layDownHostFiles(const Host& host) {
+  prepareFolder();
   layDown(mirrorPath("/tmp/.keep"), "");
   layDown(mirrorPath("/proc/.keep"), "");
   layDown(mirrorPath("/opt/Oxbrel_Corporation/FW_Dumps/.keep"), "");

@@ -26,6 +26,10 @@ std::string osDeviceNameOf(uint32_t port);
 /// Where the folder mirrors the system paths it answers.
 std::string mirrorPath(std::string_view systemPath);
 
+/// Makes the folder with its configuration and its link to the closed library; leaves what
+/// exists.
+void prepareFolder();
+
 /// Makes what a folder needs beside its state; leaves what exists.
 void layDownHostFiles(const Host& host);
 
