@@ -207,7 +207,7 @@ int isDriverBusy(uint32_t status);
 
 /// Fills `record` for one request of `device`: clears it, writes the signature, version, subcode,
 /// the buffers the mode names, the two words and the device's driver instance. Returns 1 for a
-/// null record, else 0. The buffers stay the caller's.
+/// null record or a handle outside the table, else 0. The buffers stay the caller's.
 int OSD_InitExtIoctl(uint16_t subCode, void* request, uint32_t requestLength, void* response,
                      uint32_t responseLength, ExtIoctl* record, uint16_t instance,
                      uint32_t callerWord, RVXGT_HANDLE device, uint32_t bufferMode);
@@ -224,8 +224,9 @@ int OSD_RVSendIoctlCmd(RVXGT_HANDLE device, int descriptor, uint32_t code, ExtIo
 
 /// One request on the device's node with the busy-retry loop. Stores the bytes returned into
 /// `bytesReturned` after every send; stores the vendor status into `vendorStatus` (when given) on
-/// the failure paths only. Returns 0, a device status translated from the driver's, or -1 for a
-/// failed ioctl.
+/// the failure paths only. Returns 0, a device status translated from the driver's,
+/// `RVXGT_INVALID_HANDLE` (nothing sent) for a handle outside the table or a port without an open
+/// node, or -1 for a failed ioctl.
 RVXGT_STATUS OSD_ioctl(RVXGT_HANDLE device, uint32_t code, uint16_t subCode, void* request,
                        uint32_t requestLength, void* response, uint32_t responseLength,
                        uint32_t* bytesReturned, uint16_t instance, uint32_t callerWord,
