@@ -1,7 +1,11 @@
 #include "model/clock.h"
 
-#include <algorithm>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <string>
 
 #include "model/host_files.h"
 #include "model/real_libc.h"
@@ -14,23 +18,36 @@ namespace {
 std::atomic<uint64_t> g_offset{0};
 std::atomic<int> g_started{0};  // 0 not yet, 1 starting, 2 started
 
+// The latest time the folder has seen, in a file of its own so that a folder whose adapters are
+// not made yet keeps it too. `later`, when not 0, is stored when it is later. Returns the time.
+uint64_t latestTime(uint64_t later) {
+  const std::string path = folderPath() + "/clock";
+  const int fd = real::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return 0;
+  flock(fd, LOCK_EX);
+  uint64_t latest = 0;
+  if (pread(fd, &latest, sizeof latest, 0) != sizeof latest) latest = 0;
+  if (later > latest) {
+    latest = later;
+    [[maybe_unused]] const ssize_t written = pwrite(fd, &latest, sizeof latest, 0);
+  }
+  flock(fd, LOCK_UN);
+  real::close(fd);
+  return latest;
+}
+
 // The library's load, before the program runs, makes the folder with the files that a program
 // may reach only through the dynamic loader, which this library does not see, and starts the
-// clock at the latest time of a folder in use. The adapters are made on first use, so that a
-// program may still choose them. Until the load the clock reads real time: it is read from
-// places (a sanitizer's allocator among them) where starting it, which allocates and opens files,
-// would not be safe.
+// clock at the latest time of the folder. Until the load the clock reads real time: it is read
+// from places (a sanitizer's allocator among them) where starting it, which allocates and opens
+// files, would not be safe.
 [[gnu::constructor]] void start() {
   int expected = 0;
   if (!g_started.compare_exchange_strong(expected, 1)) return;
   prepareFolder();
-  if (folderExists()) {
-    HostLock lock;
-    if (Host* host = lock.host()) {
-      const uint64_t real = realNowNs();
-      if (host->state->latestNs > real) g_offset += host->state->latestNs - real;
-    }
-  }
+  const uint64_t latest = latestTime(0);
+  const uint64_t real = realNowNs();
+  if (latest > real) g_offset += latest - real;
   g_started = 2;
 }
 
@@ -71,11 +88,7 @@ void sleepNs(uint64_t ns) {
 }
 
 void recordLatestTime() {
-  if (g_started != 2 || !folderExists()) return;
-  HostLock lock;
-  if (Host* host = lock.host()) {
-    host->state->latestNs = std::max(host->state->latestNs, nowNs());
-  }
+  if (g_started == 2) latestTime(nowNs());
 }
 
 }  // namespace sim

@@ -17,6 +17,8 @@ constexpr uint32_t kJ315BootCode = 0x20000;
 constexpr uint32_t kBootCodeSize = 0x40000;
 constexpr uint32_t kRomSize = 0x10000;
 constexpr uint32_t kFirstGenBlockSize = 0x8000;
+// A first-generation CHAP table fills a flash sector of its own, beyond its 128 entries.
+constexpr uint32_t kFirstGenChapSector = 0x10000;
 
 // The flash bytes behind an area of the port, whole; empty when the model has no such area.
 MutableBytes flashArea(const Host& host, uint32_t port, uint8_t type) {
@@ -56,7 +58,7 @@ MutableBytes flashArea(const Host& host, uint32_t port, uint8_t type) {
     case wire::kPassInitFwFlash:
       return slice(flash, map.initFw[physical], kFirstGenBlockSize);
     case wire::kPassChap:
-      return slice(flash, map.chap[physical], model.maxChapEntries * wire::kChapEntrySize);
+      return slice(flash, map.chap[physical], kFirstGenChapSector);
     case wire::kPassFlashDdb:
       return slice(flash, map.ddbs[physical], model.maxFlashDdbs * wire::kDdbSize);
     case wire::kPassBootCode:

@@ -146,8 +146,7 @@ Host* makeHost() {
     state.version = kStateVersion;
     state.size = sizeof(HostState);
     describeAdapters(state, folderModels());
-    const uint64_t now = realNowNs();
-    state.latestNs = now;
+    const uint64_t now = nowNs();
     state.bootTimeNs = now - kUptimeAtStartNs;
     resetClosedLibraryFeatures(state);
     ok = mapAdapters(*host);

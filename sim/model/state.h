@@ -79,7 +79,7 @@ struct AdapterState {
 };
 
 inline constexpr uint32_t kStateMagic = 0x54565348;  // "HSVT"
-inline constexpr uint32_t kStateVersion = 3;
+inline constexpr uint32_t kStateVersion = 4;
 
 struct HostState {
   uint32_t magic;
@@ -88,7 +88,6 @@ struct HostState {
   uint32_t adapterCount;
   uint32_t portCount;
   uint64_t bootTimeNs;      // virtual time the simulated host booted
-  uint64_t latestNs;        // the latest virtual time any process of the folder has seen
   uint32_t opxFeatures[5];  // what the closed library reports (control)
   uint32_t opxDisabled;     // control: the closed library refuses to initialise
   AdapterState adapters[kMaxAdapters];

@@ -29,7 +29,11 @@ constexpr uint32_t kFailedDeviceNotFound = 0x2000006D;
 constexpr uint32_t kFailedUnknown = 0x20000075;
 constexpr uint32_t kFailedCheckCondition = 0x20000040;
 constexpr uint32_t kFailedLogout = 0x20000087;
-constexpr uint32_t kDriverVersionNumber = 50308;  // 5.03.08
+constexpr uint32_t kFailedNotReady = 0x20000079;
+constexpr uint32_t kDriverVersionNumber = 50308;      // 5.03.08
+constexpr size_t kSendTargetsIpv6Flag = 16;           // in the request's 552-byte entry record
+constexpr size_t kDiscoveredTargetGroupOffset = 256;  // u16 portal group tag
+constexpr size_t kDiscoveredTargetPortOffset = 278;   // u16 TCP port
 constexpr const char* kLibraryVersion = "5.03.08 simulated";
 
 uint32_t fromDriverStatus(uint32_t status) {
@@ -323,6 +327,50 @@ uint32_t OPXSendSCSIPassThru(uint32_t handle, void* record, uint32_t recordLengt
     if (count != 0) memcpy(data, dataIn.data(), count);
     if (bytesReturned) *bytesReturned = static_cast<uint32_t>(count);
     return detail ? kFailedCheckCondition : kOpxStatusSuccess;
+  });
+}
+
+// SendTargets against the portal of the request's target entry: the network's targets as records,
+// or the Text Response that a test put in their place, unparsed.
+uint32_t OPXSetInteractiveSendTarget(uint32_t handle, void* request, uint32_t bufferSize,
+                                     uint32_t* bytesReturned, uint32_t* state, uint8_t* buffer) {
+  if (!request || !bytesReturned || !state) return kOpxStatusInvalidParameter;
+  return onPort("OPXSetInteractiveSendTarget", handle, [&](Host& host, uint32_t port) {
+    *bytesReturned = 0;
+    if (*state == kOpxSendtargetsStateNone) return kOpxStatusSuccess;  // the capability probe
+    const sim::PortState& portState = host.state->ports[port];
+    const MutableBytes out(buffer, buffer ? bufferSize : 0);
+    std::fill(out.begin(), out.end(), 0);
+    if (portState.textReplyLength != 0) {
+      *state = 0;
+      *bytesReturned = static_cast<uint32_t>(
+          sim::putBytes(out, 0, Bytes(portState.textReply, portState.textReplyLength)));
+      return kOpxStatusSuccess;
+    }
+    const Bytes entry(static_cast<const uint8_t*>(request) + wire::kRamDdbEntry,
+                      kOpxRamDdbSize - wire::kRamDdbEntry);
+    const bool ipv6 = sim::get8(Bytes(static_cast<const uint8_t*>(request), kOpxRamDdbSize),
+                                kSendTargetsIpv6Flag) != 0;
+    const Bytes address = entry.subspan(wire::kDdbIp, 16);
+    const bool reachable = ipv6 ? memcmp(address.data(), sim::network::kPortalIpv6, 16) == 0
+                                : memcmp(address.data(), sim::network::kPortalIpv4, 4) == 0;
+    if (!reachable) return kFailedNotReady;
+    for (uint32_t target = 0; target < sim::network::kTargetCount; ++target) {
+      const MutableBytes record =
+          sim::slice(out, target * kOpxDiscoveredTargetSize, kOpxDiscoveredTargetSize);
+      if (record.size() == kOpxDiscoveredTargetSize) {
+        sim::putText(record, kOpxDiscoveredTargetNameOffset, 256, sim::network::targetName(target));
+        sim::put16(record, kDiscoveredTargetGroupOffset, 1);
+        sim::putBytes(
+            record, kOpxDiscoveredTargetAddressOffset,
+            ipv6 ? Bytes(sim::network::kPortalIpv6, 16) : Bytes(sim::network::kPortalIpv4, 4));
+        sim::put16(record, kOpxDiscoveredTargetAddressTypeOffset, ipv6 ? 1 : 0);
+        sim::put16(record, kDiscoveredTargetPortOffset, sim::network::kPortalPort);
+      }
+      *bytesReturned += kOpxDiscoveredTargetSize;
+    }
+    *state = kOpxSendtargetsStateDone;
+    return kOpxStatusSuccess;
   });
 }
 

@@ -366,3 +366,122 @@ TEST(SimDriver, AHostWithoutAdaptersHasNoNode) {
 }
 
 }  // namespace
+
+namespace {
+
+constexpr uint32_t kGetData = 0xC06A7A03;
+constexpr uint32_t kDcbxTlv = 0xC06A7A29;
+constexpr uint32_t kIsnsBufferSize = 16672;
+
+TEST(SimDriver, TheIsnsServerAnswersOnceConfiguredAndInjectedResponsesReplaceItsOwn) {
+  Node node;
+  std::vector<uint8_t> buffer(kIsnsBufferSize);
+  EXPECT_EQ(node.request(kGetData, 15, 0, nullptr, 0, buffer.data(), kIsnsBufferSize).status, 26u);
+
+  std::vector<uint8_t> server = {192, 0, 2, 53};
+  ASSERT_EQ(node.passthru(true, 0, 0x14000000 | 224, server).status, 0u);
+  for (int response = 0; response < 3; ++response) {
+    ASSERT_EQ(node.request(kGetData, 15, 0, nullptr, 0, buffer.data(), kIsnsBufferSize).status, 0u);
+    EXPECT_EQ(buffer[0], 1);
+    EXPECT_EQ(buffer[288 + 2] << 8 | buffer[288 + 3], 0x8002);  // DevAttrQryRsp, big-endian
+  }
+  ASSERT_EQ(node.request(kGetData, 15, 0, nullptr, 0, buffer.data(), kIsnsBufferSize).status, 0u);
+  EXPECT_EQ(buffer[0], 0) << "the end of the query";
+
+  std::vector<uint8_t> malformed(kIsnsBufferSize, 0xEE);
+  ASSERT_TRUE(simctl::setIsnsResponses(1, {malformed}));
+  ASSERT_EQ(node.request(kGetData, 15, 1, nullptr, 0, buffer.data(), kIsnsBufferSize).status, 0u);
+  EXPECT_EQ(buffer[0], 1);
+  EXPECT_EQ(buffer[1000], 0xEE);
+  ASSERT_EQ(node.request(kGetData, 15, 1, nullptr, 0, buffer.data(), kIsnsBufferSize).status, 0u);
+  EXPECT_EQ(buffer[0], 0);
+}
+
+TEST(SimDriver, DcbxTlvsComeFromBrisaAndCorraAndAnInjectedOneReplacesItsKind) {
+  Node node;
+  auto fetch = [&](uint16_t port, uint32_t command, uint32_t selector, std::vector<uint8_t>& out) {
+    out.assign(320, 0);
+    putLe32(&out[0], command);
+    putLe32(&out[4], selector);
+    putLe32(&out[16], 256);
+    return node.request(kDcbxTlv, 0, port, out.data(), 320, out.data(), 320);
+  };
+  std::vector<uint8_t> reply;
+  ASSERT_EQ(fetch(0, 0x132, 0x200001, reply).status, 0u);
+  EXPECT_NE(le32(&reply[32]), 0x4000u) << "a Y512 has no DCBX mailbox";
+  ASSERT_EQ(fetch(2, 0x132, 0xE00001, reply).status, 0u);
+  ASSERT_EQ(le32(&reply[32]), 0x4000u);
+  EXPECT_EQ(reply[64] >> 1, 4) << "the application TLV first";
+  const uint32_t length = le32(&reply[48]);
+  EXPECT_GT(length, 30u);
+
+  const std::vector<uint8_t> swapped = {0x00, 0x15, 0x04, 0x00, 0, 0, 0, 0};
+  ASSERT_TRUE(simctl::setDcbxTlv(2, 2, swapped));
+  ASSERT_EQ(fetch(2, 0x132, 0x200001, reply).status, 0u);
+  EXPECT_EQ(le32(&reply[48]), swapped.size());
+  EXPECT_EQ(std::vector<uint8_t>(&reply[64], &reply[64] + swapped.size()), swapped);
+}
+
+TEST(SimDriver, CorruptedFlashIsWhatTheNextReadSees) {
+  Node node;
+  const std::vector<uint8_t> badHeader = {0, 0, 0xFF, 0xFF};
+  ASSERT_TRUE(simctl::writeFlash(4, simctl::kLayoutHeaderAddress, badHeader));
+  std::vector<uint8_t> header(4);
+  ASSERT_EQ(node.passthru(false, 5, 0x8E3F1000, header).status, 0u);
+  EXPECT_EQ(header, badHeader);
+
+  const int64_t vpd = simctl::regionStart(4, simctl::kRegionVpd);
+  ASSERT_GT(vpd, 0);
+  const std::vector<uint8_t> truncated = {0x82, 0xFF, 0x03};
+  ASSERT_TRUE(simctl::writeRegion(4, simctl::kRegionVpd, 0, truncated));
+  std::vector<uint8_t> read(3);
+  ASSERT_EQ(node.passthru(false, 4, 0x8E000000 | static_cast<uint32_t>(vpd), read).status, 0u);
+  EXPECT_EQ(read, truncated);
+  EXPECT_FALSE(simctl::writeRegion(7, simctl::kRegionVpd, 0, truncated)) << "first generation";
+  EXPECT_FALSE(simctl::writeRegion(4, simctl::kRegionVpd, 0x1000, truncated)) << "past the end";
+}
+
+TEST(SimDriver, SendTargetsThroughTheClosedLibraryNamesTheNetworksTargetsOrAnInjectedResponse) {
+  Node node;
+  void* library = dlopen((std::string(getenv("TARVSIM_DIR")) + "/libopxapi.so").c_str(), RTLD_NOW);
+  ASSERT_NE(library, nullptr);
+  using SendTargets = uint32_t (*)(uint32_t, void*, uint32_t, uint32_t*, uint32_t*, uint8_t*);
+  auto* send = reinterpret_cast<SendTargets>(dlsym(library, "OPXSetInteractiveSendTarget"));
+  ASSERT_NE(send, nullptr);
+  uint8_t request[552] = {};
+  const uint8_t portal[4] = {192, 0, 2, 100};
+  memcpy(request + 40 + 48, portal, 4);
+  std::vector<uint8_t> buffer(3 * 304);
+  uint32_t bytes = 0, state = 0;
+  ASSERT_EQ(send(0, request, 608, &bytes, &state, buffer.data()), 0u);
+  EXPECT_EQ(state, 1u);
+  EXPECT_EQ(bytes, 3u * 304u) << "all three, though two fit";
+  EXPECT_STREQ(reinterpret_cast<char*>(&buffer[304]), "iqn.2026-01.example.store:disk1");
+  EXPECT_EQ(le16(&buffer[304 + 278]), 3260);
+  EXPECT_EQ(buffer[2 * 304], 0) << "nothing past the buffer size";
+
+  const std::string text = std::string("TargetName=iqn.x") + '\0' + "TargetAddress=bad" + '\0';
+  ASSERT_TRUE(
+      simctl::setTextResponse(0, {reinterpret_cast<const uint8_t*>(text.data()), text.size()}));
+  state = 0;
+  ASSERT_EQ(send(0, request, 912, &bytes, &state, buffer.data()), 0u);
+  EXPECT_EQ(state, 0u);
+  EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + bytes), text);
+
+  const uint8_t elsewhere[4] = {198, 51, 100, 1};
+  memcpy(request + 40 + 48, elsewhere, 4);
+  ASSERT_TRUE(simctl::setTextResponse(0, {}));
+  EXPECT_NE(send(0, request, 912, &bytes, &state, buffer.data()), 0u);
+  dlclose(library);
+}
+
+TEST(SimDriver, AProcessStartsAtTheLatestTimeItsFolderHasSeen) {
+  const time_t before = time(nullptr);
+  ASSERT_EQ(system("sleep 1000"), 0);
+  const std::string out = scratchPath("later");
+  ASSERT_EQ(system(("date +%s > " + out).c_str()), 0);
+  EXPECT_GE(atol(fileText(out).c_str()), before + 1000);
+  EXPECT_LT(time(nullptr), before + 1000) << "this process's own clock did not move";
+}
+
+}  // namespace
