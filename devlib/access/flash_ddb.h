@@ -45,20 +45,41 @@ inline constexpr uint32_t kSize = 576;
 inline constexpr uint32_t kDeviceInfoSize = 64;
 }  // namespace DriverInitFw
 
+/// The firmware information records whose version words are copied from one into the other.
+namespace FwDetailInfo {
+enum Offset : uint32_t { kVersion = 8, kWord64 = 64, kIscsiVersion = 72, kVersionWords = 76 };
+inline constexpr uint32_t kSize = 304;
+}  // namespace FwDetailInfo
+namespace FwInfo {
+enum Offset : uint32_t { kVersion = 0, kWord56 = 56, kIscsiVersion = 64, kVersionWords = 68 };
+inline constexpr uint32_t kVersionSize = 4 * sizeof(uint16_t);
+}  // namespace FwInfo
+
+/// The DHCP bit of a TCP options word: the port takes its IPv4 address from DHCP.
+inline constexpr uint16_t kTcpOptionDhcp = 0x200;
+/// `State` and `dhcpState` of a portal until the firmware state is read.
+inline constexpr uint16_t kDefaultPortalState = 4;
+inline constexpr uint16_t kDefaultDhcpState = 2;
+/// One connection error entry.
+inline constexpr uint32_t kConnErrorEntrySize = 20;
+
 /// Reads `count` (at most kFlashDdbsPerRead) 512-byte flash entries from `first` in one read.
 RVXGT_STATUS oxutil_GetSpecifiedFLASHDDBs(RVXGT_HANDLE device, uint8_t* buffer, uint32_t first,
                                           uint32_t count);
 /// Builds the flash form of `entry`: marker, size and translation. Returns 0.
 RVXGT_STATUS oxutil_SetFLASHDDBConversion(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry,
                                           uint8_t* flashDdb);
-/// Writes one flash entry at `index`.
+/// Writes one flash entry at `index`: `header->length` bytes of `data`, at most
+/// kPassthruDataSize.
 RVXGT_STATUS oxutil_SetOneFLASHDDB(RVXGT_HANDLE device, const FlashWriteHeader* header,
                                    const uint8_t* data, uint32_t index);
-/// Reads RAM entry `index` through the closed library.
+/// Reads RAM entry `index` through the closed library; `RVXGT_NOT_SUPPORTED_FOR_DRIVER_VERSION`,
+/// with nothing read, for a port opened through the driver.
 RVXGT_STATUS oxutil_GetDDBEntryIOCTL(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_t index,
                                      uint32_t* validEntries, uint32_t flag);
 /// Reads RAM entry `index` by mailbox on the driver path, else through the closed library. A
-/// failed command gives `RVXGT_FW_MAILBOX`, except the disabled-entry answer.
+/// command that could not be sent gives its status; a failed reply `RVXGT_UNKNOWN`, unless
+/// `entry`'s options mark it disabled: then the entry is converted from what came back.
 RVXGT_STATUS oxutil_GetDDBEntryPassthru(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry,
                                         uint32_t index, uint32_t* validEntries, uint32_t flag);
 /// All flash entries, and a 32768-byte write of them in two halves.
@@ -74,9 +95,10 @@ void oxutil_rvxToExtDeviceConversion(const DeviceInfo* info, uint8_t* driverInfo
 /// `ChapEntry` and the 364-byte firmware entry.
 void oxutil_rvxToIntCHAPConversion(const ChapEntry* entry, uint8_t* firmwareEntry);
 void oxutil_intToRvxCHAPConversion(const uint8_t* firmwareEntry, ChapEntry* entry);
-/// Address checks before a write; 0 or `RVXGT_INVALID_PARAMETER`.
-RVXGT_STATUS oxutil_CheckInitFw(RVXGT_HANDLE device, const FW* fw);
-RVXGT_STATUS oxutil_CheckACB(RVXGT_HANDLE device, const ACB* acb);
+/// Address checks before a write: an address of zeros gives `RVXGT_INV_INITFW_DATA`, unless the
+/// TCP options take it from DHCP; then it is set to all ones and passes.
+RVXGT_STATUS oxutil_CheckInitFw(RVXGT_HANDLE device, FW* fw);
+RVXGT_STATUS oxutil_CheckACB(RVXGT_HANDLE device, ACB* acb);
 /// The firmware version text of the driver's portal data; `State` 4 and `dhcpState` 2.
 void oxutil_copyVersionInfo(HBAISCSIPORTAL* portal, const uint8_t* portalData);
 void oxutil_copyVersionInfoV2(HBAISCSIPORTAL* portal, const uint8_t* portalData);
@@ -88,5 +110,6 @@ void oxutil_copyINT_FW_DETAIL_INFO_TO_INT_FW_INFO(const uint8_t* detail, uint8_t
 // Byte order of firmware records; nothing changes on a little-endian host.
 void oxutil_ddbAllEndianConversion(uint8_t* firmwareDdb);
 void oxutil_FlashDDBEndianConversion(uint8_t* flashDdb);
-void oxutil_CHAPEndianConversion(ChapEntry* entry);
+/// `entry` holds `size` bytes: a `ChapEntry`, or the firmware's form with its use marker.
+void oxutil_CHAPEndianConversion(uint8_t* entry, uint32_t size);
 void oxutil_chgEndianConnErrInfo(uint8_t* entry);
