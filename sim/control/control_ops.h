@@ -35,6 +35,7 @@ enum class Operation : uint32_t {
   kTargetState,
   kPostEvent,
   kPowerCycle,
+  kMiniDump,
 };
 
 /// A control call: `value` and `extra` carry numbers, `data` bytes in, `out` bytes back. Returns

@@ -139,6 +139,12 @@ bool postEvent(uint32_t port, const uint32_t (&words)[8]) {
   return done(call(Operation::kPostEvent, port, 0, 0, words, sizeof words));
 }
 
+bool saveMiniDump(uint32_t port, std::string_view stamp, std::span<const uint8_t> content) {
+  const std::string name(stamp);
+  return done(call(Operation::kMiniDump, port, 0, 0, content.data(), content.size(),
+                   const_cast<char*>(name.c_str()), name.size()));
+}
+
 bool powerCycle() { return done(call(Operation::kPowerCycle, 0)); }
 
 const char* runnerPath() { return TARVSIM_RUNNER; }

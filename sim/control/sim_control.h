@@ -80,6 +80,10 @@ int64_t targetState(uint32_t port, uint32_t index);
 /// Queues an event (eight 32-bit mailbox words) for the port.
 bool postEvent(uint32_t port, const uint32_t (&words)[8]);
 
+/// A saved firmware mini-dump of the port: a gzip file of `content` in the dump directory, named
+/// for the port's SCSI host and `stamp`.
+bool saveMiniDump(uint32_t port, std::string_view stamp, std::span<const uint8_t> content);
+
 /// What a power cycle does: every port's running state reloaded from flash.
 bool powerCycle();
 

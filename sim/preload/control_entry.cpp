@@ -1,4 +1,6 @@
 // The controls that tests reach through the control library, served under the folder's lock.
+#include <zlib.h>
+
 #include <cstring>
 #include <string>
 
@@ -6,6 +8,7 @@
 #include "model/clock.h"
 #include "model/factory.h"
 #include "model/field.h"
+#include "model/host_files.h"
 #include "model/state.h"
 #include "model/targets.h"
 #include "model/wire.h"
@@ -147,6 +150,18 @@ int64_t portOperation(Host& host, const ControlCall& call) {
       if (port.eventCount == kEventQueueSize || call.size != wire::kAenEventSize) return kFailed;
       putBytes(MutableBytes(port.events[port.eventCount++]), 0, input(call));
       return 0;
+    }
+    case Operation::kMiniDump: {
+      const std::string stamp(static_cast<const char*>(call.out), call.outSize);
+      const std::string path = mirrorPath("/opt/Oxbrel_Corporation/FW_Dumps/oxajxxx_fw_dump_") +
+                               std::to_string(scsiHostOf(call.port)) + "_" + stamp + ".bin.gz";
+      gzFile dump = gzopen(path.c_str(), "wb");
+      if (!dump) return kFailed;
+      const Bytes content = input(call);
+      const bool written =
+          content.empty() || gzwrite(dump, content.data(), static_cast<unsigned>(content.size())) ==
+                                 static_cast<int>(content.size());
+      return gzclose(dump) == Z_OK && written ? 0 : kFailed;
     }
     default:
       return kFailed;

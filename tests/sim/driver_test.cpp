@@ -1,5 +1,6 @@
 // The simulated driver, driven through its node with raw requests whose byte offsets are written
 // here afresh, so that a wrong offset in the simulator shows.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -482,6 +483,29 @@ TEST(SimDriver, AProcessStartsAtTheLatestTimeItsFolderHasSeen) {
   ASSERT_EQ(system(("date +%s > " + out).c_str()), 0);
   EXPECT_GE(atol(fileText(out).c_str()), before + 1000);
   EXPECT_LT(time(nullptr), before + 1000) << "this process's own clock did not move";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimDriver, SavedMiniDumpsLieInTheDumpDirectoryOfTheSimulatedHost) {
+  Node node;
+  const std::string content = "dump of host 4";
+  ASSERT_TRUE(simctl::saveMiniDump(
+      1, "20260101", {reinterpret_cast<const uint8_t*>(content.data()), content.size()}));
+  DIR* directory = opendir("/opt/Oxbrel_Corporation/FW_Dumps/");
+  ASSERT_NE(directory, nullptr);
+  std::set<std::string> names;
+  while (const dirent* entry = readdir(directory)) names.insert(entry->d_name);
+  closedir(directory);
+  EXPECT_TRUE(names.count("oxajxxx_fw_dump_4_20260101.bin.gz"));
+  const std::string command =
+      "gzip -dc /opt/Oxbrel_Corporation/FW_Dumps/oxajxxx_fw_dump_4_20260101.bin.gz > " +
+      scratchPath("dump");
+  ASSERT_EQ(system(command.c_str()), 0);
+  EXPECT_EQ(fileText(scratchPath("dump")), content);
+  EXPECT_EQ(access("/lib/udev/oxajxxx_udev.sh", R_OK), 0);
 }
 
 }  // namespace
