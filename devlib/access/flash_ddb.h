@@ -45,23 +45,11 @@ inline constexpr uint32_t kSize = 576;
 inline constexpr uint32_t kDeviceInfoSize = 64;
 }  // namespace DriverInitFw
 
-/// The firmware information records whose version words are copied from one into the other.
-namespace FwDetailInfo {
-enum Offset : uint32_t { kVersion = 8, kWord64 = 64, kIscsiVersion = 72, kVersionWords = 76 };
-inline constexpr uint32_t kSize = 304;
-}  // namespace FwDetailInfo
-namespace FwInfo {
-enum Offset : uint32_t { kVersion = 0, kWord56 = 56, kIscsiVersion = 64, kVersionWords = 68 };
-inline constexpr uint32_t kVersionSize = 4 * sizeof(uint16_t);
-}  // namespace FwInfo
-
 /// The DHCP bit of a TCP options word: the port takes its IPv4 address from DHCP.
 inline constexpr uint16_t kTcpOptionDhcp = 0x200;
 /// `State` and `dhcpState` of a portal until the firmware state is read.
 inline constexpr uint16_t kDefaultPortalState = 4;
 inline constexpr uint16_t kDefaultDhcpState = 2;
-/// One connection error entry.
-inline constexpr uint32_t kConnErrorEntrySize = 20;
 
 /// Reads `count` (at most kFlashDdbsPerRead) 512-byte flash entries from `first` in one read.
 RVXGT_STATUS oxutil_GetSpecifiedFLASHDDBs(RVXGT_HANDLE device, uint8_t* buffer, uint32_t first,
@@ -104,7 +92,8 @@ void oxutil_copyVersionInfo(HBAISCSIPORTAL* portal, const uint8_t* portalData);
 void oxutil_copyVersionInfoV2(HBAISCSIPORTAL* portal, const uint8_t* portalData);
 /// Keeps the leading digits, '.' and '-' and clears the rest up to `length`.
 void oxutil_leftTrimVersionNumString(uint32_t length, char* text);
-/// Copies the version words of a firmware detail record into a firmware information record.
+/// Copies the version words of a firmware detail record into a firmware information record
+/// (access/identity.h has both layouts).
 void oxutil_copyINT_FW_DETAIL_INFO_TO_INT_FW_INFO(const uint8_t* detail, uint8_t* info);
 
 // Byte order of firmware records; nothing changes on a little-endian host.

@@ -6,6 +6,7 @@
 
 #include "access/flash_ddb.h"
 #include "access/identity.h"
+#include "access/opx_entry_points.h"
 #include "access/record_translation.h"
 #include "base/bytes.h"
 
@@ -166,11 +167,12 @@ void oxutil_copyINT_FW_DETAIL_INFO_TO_INT_FW_INFO(const uint8_t* detail, uint8_t
     uint16_t to;
     uint16_t size;
   };
+  constexpr uint16_t kVersionWords = 4 * sizeof(uint16_t);
   constexpr Move kMoves[] = {
-      {FwDetailInfo::kVersion, FwInfo::kVersion, FwInfo::kVersionSize},
-      {FwDetailInfo::kWord64, FwInfo::kWord56, sizeof(uint16_t)},
-      {FwDetailInfo::kIscsiVersion, FwInfo::kIscsiVersion, 2 * sizeof(uint16_t)},
-      {FwDetailInfo::kVersionWords, FwInfo::kVersionWords, FwInfo::kVersionSize},
+      {IntFwDetailInfo::kFirmwareVersion, IntFwInfo::kFirmwareVersion, kVersionWords},
+      {IntFwDetailInfo::kWord64, IntFwInfo::kWord56, sizeof(uint16_t)},
+      {IntFwDetailInfo::kIscsiMajor, IntFwInfo::kIscsiMajor, 2 * sizeof(uint16_t)},
+      {IntFwDetailInfo::kOptRomVersion, IntFwInfo::kOptRomVersion, kVersionWords},
   };
   for (const Move& move : kMoves) memcpy(info + move.to, detail + move.from, move.size);
 }
@@ -192,7 +194,7 @@ void oxutil_CHAPEndianConversion(uint8_t* entry, uint32_t size) {
 }
 
 void oxutil_chgEndianConnErrInfo(uint8_t* entry) {
-  const MutableBytes bytes(entry, kConnErrorEntrySize);
+  const MutableBytes bytes(entry, kOpxConnErrorEntrySize);
   swapToHostOrder32(bytes, kConnErrorLongs);
   swapToHostOrder16(bytes, kConnErrorWords);
 }

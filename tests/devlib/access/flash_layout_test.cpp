@@ -271,6 +271,42 @@ TEST_F(FlashRegions, ASmallWriteKeepsItsNeighboursAndReadsBackAtItsOffset) {
   EXPECT_EQ(simctl::readFlash(instance_, targets + 0x14000, 1), after);
 }
 
+TEST_F(FlashRegions, ARewriteChangesOnlyItsPartAndEndsItWithTheChecksum) {
+  constexpr uint32_t kOffset = 0x800;
+  constexpr uint32_t kSize = 0x800;
+  const Bytes8 before = simctl::readFlash(instance_, start_ + kOffset - 0x10, kSize + 0x20);
+  const auto setFirstWord = [](MutableBytes part) {
+    part[0] = 0x34;
+    part[1] = 0x12;
+    return RVXGT_NONE;
+  };
+  ASSERT_EQ(rewriteFlashRegion(device_, kParameters, kOffset, kSize, RegionChecksum::kTrailingWord,
+                               setFirstWord),
+            RVXGT_NONE);
+  const Bytes8 after = simctl::readFlash(instance_, start_ + kOffset - 0x10, kSize + 0x20);
+  uint16_t sum = 0;
+  for (uint32_t n = 0; n < kSize; n += 2)
+    sum = uint16_t(sum + (after[0x10 + n] | after[0x11 + n] << 8));
+  EXPECT_EQ(sum, 0);
+  EXPECT_EQ(after[0x10], 0x34);
+  EXPECT_EQ(Bytes8(after.begin() + 0x12, after.begin() + 0x10 + kSize - 2),
+            Bytes8(before.begin() + 0x12, before.begin() + 0x10 + kSize - 2));
+  EXPECT_EQ(Bytes8(after.begin(), after.begin() + 0x10),
+            Bytes8(before.begin(), before.begin() + 0x10));
+  EXPECT_EQ(Bytes8(after.end() - 0x10, after.end()), Bytes8(before.end() - 0x10, before.end()));
+
+  const auto refuse = [](MutableBytes part) {
+    part[0] = 0;
+    return RVXGT_INVALID_PARAMETER;
+  };
+  EXPECT_EQ(rewriteFlashRegion(device_, kParameters, kOffset, kSize, RegionChecksum::kNone, refuse),
+            RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(rewriteFlashRegion(device_, kParameters, kOffset, 3, RegionChecksum::kTrailingWord,
+                               setFirstWord),
+            RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(simctl::readFlash(instance_, start_ + kOffset - 0x10, kSize + 0x20), after);
+}
+
 TEST_F(FlashRegions, AFailedTableLoadIsReturnedAndNothingIsWritten) {
   const Bytes8 low = simctl::readFlash(instance_, 0, 0x20);
   const Bytes8 region = simctl::readFlash(instance_, start_, 0x20);
