@@ -183,7 +183,6 @@ namespace {
 class TargetOfALibraryPort : public testing::Test {
  protected:
   void SetUp() override {
-    // Reaching the host first lays its files down, the closed library among them.
     ASSERT_GT(simctl::portCount(), kPort);
     g_IRVApiFeatures = {kM1UseClosedLibrary, 0};
     uint8_t init[kOpxInitSize] = {};
