@@ -2,9 +2,11 @@
 // the translation of what the driver answered.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "access/device_table.h"
+#include "osdep/driver_nodes.h"
 #include "osdep/ext_ioctl.h"
 #include "sim_control.h"
 #include "support/driver_port.h"
@@ -107,6 +109,16 @@ TEST_F(DriverRequest, SendsNothingForAPortWithoutAnOpenNode) {
             RVXGT_INVALID_HANDLE);
   EXPECT_EQ(simctl::requestCount(kPort), before);
   EXPECT_TRUE(simLogLines("request").empty());
+}
+
+TEST_F(DriverRequest, OsDeviceNameIsAskedAgainUntilTheTriesOfItsFailureRunOut) {
+  // The simulated driver does not know the request: 1 + 15 tries, 200 ms apart.
+  char name[kVMwareNameSize];
+  memset(name, 'x', sizeof name);
+  EXPECT_EQ(OSD_GetVMWareOSDevName(kDevice, name), RVXGT_INVALID_REQUEST);
+  EXPECT_EQ(simLogLines("request").size(), 16u);
+  EXPECT_EQ(simLogLines("sleep"), std::vector<std::string>(15, "sleep 200"));
+  EXPECT_EQ(name[0], '\0');
 }
 
 }  // namespace
