@@ -174,7 +174,8 @@ size_t initFwAddress(const Host& host, uint32_t port) {
 }
 
 const std::string& folderPath() {
-  static const std::string path = [] {
+  // Never destroyed: the sanitizers' reports at exit still reach the paths.
+  static const std::string& path = *new std::string([] {
     const char* chosen = getenv("TARVSIM_DIR");
     std::string folder = chosen && *chosen ? chosen : TARVSIM_DEFAULT_DIR;
     if (folder.front() != '/') {
@@ -183,7 +184,7 @@ const std::string& folderPath() {
     }
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     return folder;
-  }();
+  }());
   return path;
 }
 

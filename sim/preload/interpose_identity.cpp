@@ -63,19 +63,19 @@ int uname(struct utsname* name) noexcept {
 struct passwd* getpwuid(uid_t uid) {
   static auto* const next = nextFunction<decltype(::getpwuid)>("getpwuid");
   static thread_local struct passwd entry;
-  static thread_local std::string name, directory, shell;
+  static thread_local char name[256], directory[256], shell[256];
   const struct passwd* found = next(uid);
-  name = userName();
-  directory = found && found->pw_dir ? found->pw_dir : "/";
-  shell = found && found->pw_shell ? found->pw_shell : "/bin/sh";
+  copyField(name, sizeof name, userName());
+  copyField(directory, sizeof directory, found && found->pw_dir ? found->pw_dir : "/");
+  copyField(shell, sizeof shell, found && found->pw_shell ? found->pw_shell : "/bin/sh");
   entry = {};
-  entry.pw_name = name.data();
+  entry.pw_name = name;
   entry.pw_passwd = const_cast<char*>("x");
   entry.pw_uid = uid;
   entry.pw_gid = found ? found->pw_gid : 0;
   entry.pw_gecos = const_cast<char*>("");
-  entry.pw_dir = directory.data();
-  entry.pw_shell = shell.data();
+  entry.pw_dir = directory;
+  entry.pw_shell = shell;
   return &entry;
 }
 

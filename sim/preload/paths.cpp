@@ -54,7 +54,8 @@ MappedPath mapPath(const char* raw) {
   }
   if (path == "/proc/uptime") return {PathKind::kUptime, {}};
   if (isOwnExe(path)) return {PathKind::kExe, {}};
-  static const std::string modules = std::string("/lib/modules/") + kKernelRelease + "/";
+  static const std::string& modules =
+      *new std::string(std::string("/lib/modules/") + kKernelRelease + "/");
   if (startsWith(path, modules)) return {PathKind::kMirror, mirrorPath(path)};
   for (std::string_view prefix : kMirrored) {
     if (startsWith(path, prefix)) return {PathKind::kMirror, mirrorPath(path)};

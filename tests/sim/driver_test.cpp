@@ -480,7 +480,7 @@ TEST(SimDriver, AProcessStartsAtTheLatestTimeItsFolderHasSeen) {
   const time_t before = time(nullptr);
   ASSERT_EQ(system("sleep 1000"), 0);
   const std::string out = scratchPath("later");
-  ASSERT_EQ(system(("date +%s > " + out).c_str()), 0);
+  ASSERT_EQ(system(("bash -c 'printf \"%(%s)T\" -1' > " + out).c_str()), 0);
   EXPECT_GE(atol(fileText(out).c_str()), before + 1000);
   EXPECT_LT(time(nullptr), before + 1000) << "this process's own clock did not move";
 }
