@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/ids.h"
 #include "model/driver.h"
 #include "model/mailbox.h"
 #include "model/passthru.h"
@@ -62,7 +63,7 @@ MutableBytes flashArea(const Host& host, uint32_t port, uint8_t type) {
     case wire::kPassFlashDdb:
       return slice(flash, map.ddbs[physical], model.maxFlashDdbs * wire::kDdbSize);
     case wire::kPassBootCode:
-      return slice(flash, map.bootCode, model.name == "J315" ? kJ315BootCode : kBootCodeSize);
+      return slice(flash, map.bootCode, model.code == kModelJ315 ? kJ315BootCode : kBootCodeSize);
     default:
       return {};
   }
