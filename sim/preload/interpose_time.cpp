@@ -24,6 +24,18 @@ int invalid() {
   return -1;
 }
 
+// A deadline of the process's clock on the real one. The result lives until the next call of the
+// thread.
+const timespec& realDeadline(const timespec& deadline) {
+  static thread_local timespec translated;
+  const uint64_t offset = sim::clockOffsetNs();
+  const uint64_t shifted = nsOf(deadline);
+  const uint64_t real = shifted > offset ? shifted - offset : 0;
+  translated = {static_cast<time_t>(real / sim::kNsPerSecond),
+                static_cast<long>(real % sim::kNsPerSecond)};
+  return translated;
+}
+
 // The recorded latest time, once the process is done.
 [[gnu::destructor]] void recordAtExit() { sim::recordLatestTime(); }
 
@@ -88,12 +100,14 @@ int pthread_cond_timedwait(pthread_cond_t* condition, pthread_mutex_t* mutex,
   using Wait = int(pthread_cond_t*, pthread_mutex_t*, const struct timespec*);
   static auto* const next =
       reinterpret_cast<Wait*>(dlvsym(RTLD_NEXT, "pthread_cond_timedwait", "GLIBC_2.3.2"));
-  const uint64_t offset = sim::clockOffsetNs();
-  const uint64_t shifted = nsOf(*deadline);
-  const uint64_t real = shifted > offset ? shifted - offset : 0;
-  const timespec translated{static_cast<time_t>(real / sim::kNsPerSecond),
-                            static_cast<long>(real % sim::kNsPerSecond)};
-  return next(condition, mutex, &translated);
+  return next(condition, mutex, &realDeadline(*deadline));
+}
+
+int pthread_cond_clockwait(pthread_cond_t* condition, pthread_mutex_t* mutex, clockid_t clock,
+                           const struct timespec* deadline) {
+  using Wait = int(pthread_cond_t*, pthread_mutex_t*, clockid_t, const struct timespec*);
+  static auto* const next = reinterpret_cast<Wait*>(sim::real::next("pthread_cond_clockwait"));
+  return next(condition, mutex, clock, &realDeadline(*deadline));
 }
 
 }  // extern "C"

@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/ioctl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -506,6 +507,34 @@ TEST(SimDriver, SavedMiniDumpsLieInTheDumpDirectoryOfTheSimulatedHost) {
   ASSERT_EQ(system(command.c_str()), 0);
   EXPECT_EQ(fileText(scratchPath("dump")), content);
   EXPECT_EQ(access("/lib/udev/oxajxxx_udev.sh", R_OK), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SimDriver, ASleepTakesNoTimeAndATimedWaitEndsAtItsDeadlineInRealTime) {
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  sleep(1000);
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  timespec deadline = now;
+  deadline.tv_nsec += 50 * 1000000;
+  if (deadline.tv_nsec >= 1000000000) {
+    deadline.tv_nsec -= 1000000000;
+    ++deadline.tv_sec;
+  }
+  pthread_mutex_t mutex = PTHREAD_MUTEX_INITIALIZER;
+  pthread_cond_t condition = PTHREAD_COND_INITIALIZER;
+  pthread_mutex_lock(&mutex);
+  EXPECT_EQ(pthread_cond_timedwait(&condition, &mutex, &deadline), ETIMEDOUT);
+  pthread_mutex_unlock(&mutex);
+  timespec end{};
+  clock_gettime(CLOCK_MONOTONIC, &end);
+  const double seconds = double(end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
+  EXPECT_GE(seconds, 1000.04);
+  EXPECT_LT(seconds, 1010.0) << "the wait took its 50 ms, not the sleep's 1000 s again";
 }
 
 }  // namespace
