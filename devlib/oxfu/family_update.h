@@ -1,0 +1,178 @@
+// The update of a converged adapter's flash from a combined image, one region at a time, and the
+// read-back comparison of a card's flash with an image. The three family drivers and the
+// comparison are one skeleton: each family is a FamilyUpdate, whose region table says for every
+// region code what is written, how, with which progress code and which failure status.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "base/bytes.h"
+#include "oxfu/oxfu_binding.h"
+#include "oxfu/oxfu_records.h"
+#include "oxfu/oxfu_regions.h"
+#include "oxfu/update_progress.h"
+
+/// The longest update sequence.
+inline constexpr uint32_t kMaxSequence = 13;
+
+/// Builds a family's region codes in write order; `count` gets their number.
+void oxfuInitK7KFlashUpdateSequence(uint32_t* sequence, uint32_t* count, uint16_t chipRevision,
+                                    uint32_t skipVpd);
+void oxfuInitBrisaFlashUpdateSequence(uint32_t* sequence, uint32_t* count, uint32_t skipVpd);
+void oxfuInitCorraFlashUpdateSequence(uint32_t* sequence, uint32_t* count);
+
+/// The write through which a row's region reaches the card.
+enum class RegionWriter : uint8_t {
+  kEntryWrite,            ///< the entry's WriteFlashRegion callback
+  kK7KFcOptionRom,        ///< oxfuFCUpdateK7KOptionRom
+  kK7KEthernetOptionRom,  ///< oxfuEthernetUpdateK7KOptionRom
+};
+
+/// What a CRBinit row does besides the write.
+enum class CrbInitRule : uint8_t {
+  kNone,
+  /// A failed write is logged at level 2 and ignored on the K7K iSCSI-function entry.
+  kIgnoreFailureOnK7KIscsi,
+  /// Brisa: skipped while the running firmware is one of kCrbInitSkipFirmware (iSCSI-function
+  /// entry only); a failed write is ignored on the Brisa or K7K iSCSI-function entry.
+  kBrisa,
+};
+
+/// One row of a family's region table.
+struct RegionRow {
+  uint8_t code;
+  uint32_t progress;       ///< an OXFU_UPDATE_STEP, or kNoProgress
+  bool tableAppended;      ///< the refreshed image layout table follows the component
+  bool keepsOxcDefaults;   ///< the card's OXC defaults are carried into the new boot code
+  uint32_t failureStatus;  ///< the status of a failed write
+  RegionWriter writer;
+  CrbInitRule crbInit;
+  bool compared;              ///< the read-back comparison compares this region
+  bool compareTable;          ///< ... with the table length appended
+  bool compareKeepsDefaults;  ///< ... and the card's OXC defaults carried in
+};
+
+/// Where a family's driver carries the OXC defaults, and what a failure to do so means.
+enum class OxcDefaultsRule : uint8_t {
+  /// Into the region buffer after the component is placed. A failed read of the card's region or a
+  /// failed preservation gives the row's status and nothing is written.
+  kInRegionBuffer,
+  /// Into the component inside the combined buffer before the region buffer is assembled; a failed
+  /// read or preservation is only logged and the region is written anyway (Corra).
+  kInComponentLogged,
+};
+
+/// How the VPD regions are updated after the sequence.
+enum class VpdRule : uint8_t {
+  kFirstVpdEntry,  ///< K7K: the first 0x81 entry, VPD status 18 without one
+  kVpdAndFcPorts,  ///< Brisa: 0x81, 0x14, 0x16 entries in list order
+  kEveryVpdEntry,  ///< Corra: each 0x81 entry; a failure makes the result 39
+};
+
+/// One family's skeleton settings.
+struct FamilyUpdate {
+  OxfuFamily family;
+  const char* name;  ///< the driver's name, the first word of its messages
+  std::span<const RegionRow> rows;
+  OxcDefaultsRule oxcDefaults;
+  VpdRule vpd;
+  bool failureByRegionCode;  ///< the result of a failed region is oxfuGetUpdateErrorCode (Corra)
+  bool emptyListFails;       ///< an empty layout list gives 1 at once, without progress 10 (Corra)
+  bool stopsOnValidation;  ///< a validation or combining failure returns at once after progress 10
+  bool pauseAfterVpd;      ///< one more second after the VPD step (Corra)
+};
+
+extern const FamilyUpdate kK7KUpdate;
+extern const FamilyUpdate kBrisaUpdate;
+extern const FamilyUpdate kCorraUpdate;
+/// The skeleton of a device ID's family, or null for none of the three.
+const FamilyUpdate* familyUpdateFor(uint32_t deviceId);
+/// The row of `code`, or null: a code of the sequence without a row (the VPD codes) is left to the
+/// VPD step.
+const RegionRow* findRegionRow(const FamilyUpdate& family, uint32_t code);
+
+/// The Brisa running firmware levels that skip the CRBinit region: 5.2.14 to 5.2.18, and 5.6.2.
+struct FirmwareRange {
+  uint32_t major;
+  uint32_t minor;
+  uint32_t subFirst;
+  uint32_t subLast;
+};
+extern const FirmwareRange kCrbInitSkipFirmware[2];
+
+/// The least work buffer for a region's previous contents; it grows to the largest flash region
+/// whose row keeps the OXC defaults, so a read never passes it.
+inline constexpr uint32_t kBootWorkBufferMin = 0x40000;
+uint32_t workBufferSize(const FamilyUpdate& family, const OXFU_FLT_LIST& list);
+
+/// Pauses of an update, in seconds.
+inline constexpr uint32_t kRegionPauseSeconds = 2;
+inline constexpr uint32_t kSequencePauseSeconds = 1;
+
+/// The family drivers. Before the first write every applying component is checked against every
+/// flash region of its code, its appended table included (status 5). A region left unwritten for
+/// lack of memory gives 4; a boot-code region whose previous contents cannot be read gives the
+/// row's status. Progress goes to `progress` when there is one.
+uint32_t oxfuFlashUpdateK7K(void* context, int32_t entry, uint32_t deviceId,
+                            uint32_t subsystemDeviceId, uint32_t subsystemVendorId,
+                            uint16_t chipRevision, const char* modelText, uint32_t imageSize,
+                            const uint8_t* image, OXFU_PROGRESS_CALLBACK progress);
+uint32_t oxfuFlashUpdateBrisa(void* context, int32_t entry, uint32_t deviceId,
+                              uint32_t subsystemDeviceId, uint32_t subsystemVendorId,
+                              uint16_t chipRevision, const char* modelText, uint32_t imageSize,
+                              const uint8_t* image, OXFU_PROGRESS_CALLBACK progress);
+uint32_t oxfuFlashUpdateCorra(void* context, int32_t entry, uint32_t deviceId,
+                              uint32_t subsystemDeviceId, uint32_t subsystemVendorId,
+                              uint16_t chipRevision, const char* modelText, uint32_t imageSize,
+                              const uint8_t* image, OXFU_PROGRESS_CALLBACK progress);
+
+/// The one skeleton behind the three drivers.
+uint32_t runFamilyUpdate(const FamilyUpdate& family, void* context, int32_t entry,
+                         uint32_t deviceId, uint32_t subsystemDeviceId, uint32_t subsystemVendorId,
+                         uint16_t chipRevision, const char* modelText, Bytes image,
+                         OXFU_PROGRESS_CALLBACK progress);
+
+/// Validates an image against the adapter and, when given, its flash layout: table, card type,
+/// every applying component, the sequence and the region sizes. The card type and versions go to
+/// the outputs that are given. 5, 6, 9, 25, 28 or 2.
+uint32_t oxfuValidateFlash(uint32_t deviceId, uint32_t subsystemDeviceId,
+                           uint32_t subsystemVendorId, uint16_t chipRevision, Bytes image,
+                           OXFU_COMPONENT_VERSIONS* versions, uint16_t* cardType,
+                           const OXFU_FLT_LIST* list);
+
+/// The sequence check: 2 for no converged family, 25 for an empty table, 28 when no code of the
+/// sequence is in the table, 5 when a region is larger than its flash region.
+uint32_t oxfuValidateFlashUpdateSequence(uint32_t deviceId, uint16_t chipRevision, Bytes image,
+                                         const OXFU_FLT_LIST* list);
+
+/// Every component that applies to the adapter, with the image layout table where its row appends
+/// one, must fit every flash region of its code in the list: 0, else 5 (each misfit logged).
+uint32_t oxfuCheckRegionFit(const FamilyUpdate& family, Bytes image, uint16_t cardType,
+                            uint16_t chipRevision, const OXFU_FLT_LIST& list);
+
+/// Compares the card's flash with what an update from `image` would have written: 0, 36 for a
+/// difference, 37 for an unreadable region, and the validation statuses.
+uint32_t oxfuPostValidateFlash(void* context, int32_t entry, uint32_t deviceId,
+                               uint32_t subsystemDeviceId, uint32_t subsystemVendorId,
+                               uint16_t chipRevision, const char* modelText, uint32_t imageSize,
+                               const uint8_t* image);
+
+/// The running firmware's version: the entry's callback, else the firmware region's bytes 4, 5 and
+/// the u16 at 6. 28 when the family has no firmware region for the revision.
+uint32_t oxfuGetAdapterFWVersion(void* context, int32_t entry, uint32_t deviceId,
+                                 uint16_t chipRevision, uint32_t* major, uint32_t* minor,
+                                 uint32_t* subMinor);
+
+/// The status of a failed region by its code (1 for a code without a row).
+uint32_t oxfuGetUpdateErrorCode(uint32_t code, uint32_t deviceId);
+struct UpdateErrorRow {
+  uint8_t code;
+  uint32_t status;
+  uint32_t brisaStatus;  ///< the status on a Brisa device ID, where it differs; else 0
+};
+std::span<const UpdateErrorRow> updateErrorCodes();
+
+/// Returns 0 and does nothing; no caller.
+uint32_t oxfuCompareILTWithFLT(void* context, int32_t entry, uint32_t deviceId, Bytes image,
+                               const OXFU_FLT_LIST* list);
