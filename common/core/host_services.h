@@ -76,7 +76,7 @@ int32_t OSS_get_config_file_path(const char* programDirectory, const char* fileN
                                  size_t outSize);
 
 /// The directory of the running program, from /proc/<pid>/exe, in a static buffer that the next
-/// call overwrites; "." when the link cannot be read.
+/// call overwrites; "." when the link cannot be read or is longer than 256 characters.
 const char* iutils__get_install_dir();
 
 /// Writes the directory part of `path` (absolute) into `out`: 0, or 1 with "." for NULL or "".

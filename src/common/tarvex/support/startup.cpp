@@ -1,10 +1,7 @@
 #include "support/startup.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "base/scoped.h"
 #include "core/config.h"
@@ -60,15 +57,10 @@ int32_t set_trace_vars() {
 }
 
 const char* nutils_get_install_dir() {
+  // The answer of iutils__get_install_dir, kept apart: reading the link into a buffer of this
+  // size would cut a longer path into another directory.
   static char directory[kTarvexPathMax + 2];
-  char exe[kTarvexPathMax + 2] = {};
-  const std::string link = "/proc/" + std::to_string(getpid()) + "/exe";
-  const ssize_t length = readlink(link.c_str(), exe, kTarvexPathMax + 1);
-  if (length <= 0) {
-    snprintf(directory, sizeof directory, ".");
-    return directory;
-  }
-  utils__getPath(directory, sizeof directory, exe);
+  snprintf(directory, sizeof directory, "%s", iutils__get_install_dir());
   return directory;
 }
 

@@ -19,8 +19,8 @@ int32_t set_trace_vars();
 /// Makes the running executable's directory the program directory.
 void get_program_path();
 
-/// The directory of the running executable, in a buffer of its own that the next call overwrites;
-/// "." when it cannot be read. No caller.
+/// The directory of the running executable as iutils__get_install_dir gives it ("." when the link
+/// cannot be read whole), in a buffer of its own that the next call overwrites. No caller.
 const char* nutils_get_install_dir();
 
 /// Prints the arguments on standard output, one line each. No caller.
