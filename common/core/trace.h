@@ -63,7 +63,8 @@ extern const char* g_strMessageTypeAll;
 extern const char* g_strMessageTypeAllPlus;
 extern const char* g_strMessageTypeUnknown;
 
-/// Forgets the whole trace state: no trace file (it is not closed), no capture buffer, not silent.
+/// Resets the whole trace state: the trace file is closed, no capture buffer, not silent, and the
+/// archive name is built again on the next archive check.
 void trace_init_glob_vars();
 
 /// Silent: nothing at all is written, results and errors included.
