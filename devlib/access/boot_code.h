@@ -60,9 +60,10 @@ enum BootCodeType : uint8_t {
 /// "Any" as a code type or a position.
 inline constexpr int32_t kAnyBootImage = -1;
 
-/// The header values of one image, read inside the bytes given.
+/// The header values of one image. They are copies, read inside the bytes given, and hold no view
+/// of them.
 struct BootcodeHeaderVals {
-  Bytes image;          ///< from the image's start to the end of the bytes it was read from
+  bool romSignature;    ///< the image starts with 0x55 0xAA
   uint32_t dataOffset;  ///< of its PCI data structure, from the image start
   uint32_t length;      ///< kBootUnit × the length field
   uint16_t vendorId;
@@ -71,6 +72,7 @@ struct BootcodeHeaderVals {
   uint8_t major;
   uint8_t minor;
   uint8_t indicator;
+  uint8_t bootLevel;  ///< the byte at BootData::kBootLevel; 0 when it lies outside the bytes read
 };
 
 /// How much of an image the walks read first, and of a flash image's head.

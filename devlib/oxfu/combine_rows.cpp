@@ -93,3 +93,10 @@ std::span<const CombineRow> combineRows(OxfuFamily family) {
   }
   return {};
 }
+
+const CombineRow* findCombineRow(OxfuFamily family, uint8_t code) {
+  for (const CombineRow& row : combineRows(family)) {
+    if (row.code == code) return &row;
+  }
+  return nullptr;
+}

@@ -11,10 +11,10 @@ using C = ComponentCheck;
 constexpr std::array kDorvanRules = {
     ComponentRule{kRegionFcFirmware, "UNCPMPRESSED_FW_FCOE", C::kRiscFirmware, kRiscKindDorvanFcoe,
                   kFailDorvanFcoeFirmware},
-    ComponentRule{kRegionFcoeBootK7K, "BOOT_CODE_FCOE", C::kFcoeBootCode,
-                  kDeviceIdsDorvan.first + kFunctionFcoe, kFailBootCode},
-    ComponentRule{kRegionNicBoot, "NIC_BOOT_CODE_FCOE", C::kNicBootCode,
-                  kDeviceIdsDorvan.first + kFunctionNic, kFailNicBootCode},
+    ComponentRule{kRegionFcoeBootK7K, "BOOT_CODE_FCOE", C::kFcoeBootCode, kDorvanFcoeDeviceId,
+                  kFailBootCode},
+    ComponentRule{kRegionNicBoot, "NIC_BOOT_CODE_FCOE", C::kNicBootCode, kDorvanNicDeviceId,
+                  kFailNicBootCode},
     ComponentRule{kRegionMpiFirmware, "MPI_RISC_FW_FCOE", C::kMpiFirmware, 0, kFailMpi},
     ComponentRule{kRegionMpiConfig, "MPI_CONFIG_PARAMS", C::kMpiConfig, 0, kFailMpi},
     ComponentRule{kRegionEdcPhyFirmware, "EDC_PHY_FW_FCOE", C::kEdcFirmware, 0, kFailEdcFirmware},
@@ -96,4 +96,11 @@ std::span<const ComponentRule> componentRules(OxfuFamily family) {
       break;
   }
   return {};
+}
+
+const ComponentRule* findComponentRule(OxfuFamily family, uint8_t code) {
+  for (const ComponentRule& rule : componentRules(family)) {
+    if (rule.code == code) return &rule;
+  }
+  return nullptr;
 }

@@ -152,3 +152,10 @@ const FamilyUpdate kCorraUpdate{OxfuFamily::kCorra,
 const FirmwareRange kCrbInitSkipFirmware[2] = {{5, 2, 14, 18}, {5, 6, 2, 2}};
 
 std::span<const UpdateErrorRow> updateErrorCodes() { return kErrorCodes; }
+
+const RegionRow* findRegionRow(const FamilyUpdate& family, uint32_t code) {
+  for (const RegionRow& row : family.rows) {
+    if (row.code == code) return &row;
+  }
+  return nullptr;
+}

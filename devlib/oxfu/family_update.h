@@ -5,9 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <vector>
 
 #include "base/bytes.h"
+#include "oxfu/image_layout.h"
 #include "oxfu/oxfu_binding.h"
 #include "oxfu/oxfu_records.h"
 #include "oxfu/oxfu_regions.h"
@@ -109,6 +112,34 @@ uint32_t workBufferSize(const FamilyUpdate& family, const OXFU_FLT_LIST& list);
 /// Pauses of an update, in seconds.
 inline constexpr uint32_t kRegionPauseSeconds = 2;
 inline constexpr uint32_t kSequencePauseSeconds = 1;
+
+/// The family's sequence, as its oxfuInit...FlashUpdateSequence builds it (Corra takes no skip).
+std::vector<uint32_t> updateSequence(const FamilyUpdate& family, uint16_t chipRevision,
+                                     bool skipVpd);
+
+/// One region that the walk below hands on: the sequence's code, the table entry of the combined
+/// image that applies to the adapter, and one flash region of the same code.
+struct RegionVisit {
+  const RegionRow* row;  ///< null for a code without a row (VPD)
+  ILT_Region_t region;
+  OxfuFltRegion flash;
+};
+using RegionVisitor = std::function<uint32_t(const RegionVisit& visit)>;
+
+/// The walk that the drivers and the comparison share: for each code of `sequence` in order, every
+/// table entry of `combined` with that code that applies to the adapter (logging the skips as the
+/// family's driver, under `name`), and for each every flash region of that code in `list`. Stops at
+/// the first non-zero result of `visit` and returns it.
+uint32_t walkUpdateRegions(const FamilyUpdate& family, const char* name,
+                           std::span<const uint32_t> sequence, Bytes combined,
+                           uint16_t chipRevision, uint16_t cardType, const OXFU_FLT_LIST& list,
+                           const RegionVisitor& visit);
+
+/// Assembles what a region receives: 0xFF, the component at the start, and the combined image's
+/// layout table (its tableLength bytes) right after it when `appendTable`. 5 when that does not
+/// fit `region`, which is then left as it was.
+uint32_t assembleRegionBuffer(Bytes combined, const ILT_Region_t& region, bool appendTable,
+                              MutableBytes buffer);
 
 /// The family drivers. Before the first write every applying component is checked against every
 /// flash region of its code, its appended table included (status 5). A region left unwritten for

@@ -7,6 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "oxfu/oxfu_records.h"
 #include "oxfu/oxfu_status.h"
@@ -123,16 +126,18 @@ uint32_t oxfuGetFirmwareImageVersion(OXFU_IMAGE_VERSIONS* versions, uint32_t ima
 uint32_t oxfuGetFlashVersions(void* context, uint32_t deviceId, uint16_t chipRevision,
                               OXFU_IMAGE_VERSIONS* versions);
 
-/// The adapters an image supports and its chip-revision text, both allocated for the caller (who
-/// releases them with ioxutil_Free). 1 for a null output, 4 without memory, 25 for no valid table.
-uint32_t oxfuGetFirmwareImageSupportedAdaptersV3(OXFU_SUPPORTED_ADAPTER** list, uint32_t* count,
-                                                 char** revisionText, const uint8_t* image,
-                                                 uint32_t imageSize);
-uint32_t oxfuGetFirmwareImageSupportedAdaptersV2(OXFU_SUPPORTED_ADAPTER** list, uint32_t* count,
-                                                 char** revisionText, const uint8_t* image,
-                                                 uint32_t imageSize);
-uint32_t oxfuGetFirmwareImageSupportedAdapters(OXFU_SUPPORTED_ADAPTER** list, uint32_t* count,
-                                               const uint8_t* image, uint32_t imageSize);
+/// The adapters an image supports and its chip-revision text, in the caller's containers (cleared
+/// first; what they hold after a failure is the caller's too). `count` is the list's size. 1 for a
+/// null output, 4 without memory, 25 for no valid table.
+uint32_t oxfuGetFirmwareImageSupportedAdaptersV3(std::vector<OXFU_SUPPORTED_ADAPTER>* list,
+                                                 uint32_t* count, std::string* revisionText,
+                                                 const uint8_t* image, uint32_t imageSize);
+uint32_t oxfuGetFirmwareImageSupportedAdaptersV2(std::vector<OXFU_SUPPORTED_ADAPTER>* list,
+                                                 uint32_t* count, std::string* revisionText,
+                                                 const uint8_t* image, uint32_t imageSize);
+uint32_t oxfuGetFirmwareImageSupportedAdapters(std::vector<OXFU_SUPPORTED_ADAPTER>* list,
+                                               uint32_t* count, const uint8_t* image,
+                                               uint32_t imageSize);
 
 /// 1 when the image holds the FC firmware marker of the two-character chip type.
 uint32_t oxfuValidateFCFirmwareImage(const uint8_t* image, uint32_t imageSize, const char* chipType,
@@ -141,13 +146,20 @@ uint32_t oxfuValidateFCFirmwareImage(const uint8_t* image, uint32_t imageSize, c
 /// Appends `revision` when the list lacks it and holds fewer than kMaxChipRevisions.
 void oxfuAddChipIDToList(uint16_t revision, uint16_t* list, uint32_t* count);
 
-/// The name of a chip revision in the revision text ("A0", "B0" ...), or null for one written as
-/// "0x%2.2X"; revision 0 adds nothing.
+/// The names of chip revisions in the revision text; another revision is written "0x%2.2X", and
+/// revision 0 adds nothing. On an image that lists a Dorvan adapter, revision 2 reads "A1" and
+/// "B0".
 struct ChipRevisionName {
   uint16_t revision;
   const char* name;
 };
+std::span<const ChipRevisionName> chipRevisionNames();
+/// The name of `revision`, or null for one the table lacks.
 const char* chipRevisionName(uint16_t revision);
+extern const char kNoRevisionText[];       ///< "UNKNOWN"
+extern const char kRevisionSeparator[];    ///< ", "
+extern const char kDorvanRevision2Text[];  ///< "A1"
+extern const char kFcRevisionText[];       ///< "NA"
 
 /// A port's boot settings from flash; 27 for a null record, 2 for an unknown device.
 uint32_t oxfuGetPortBootInfo(void* context, uint32_t deviceId, uint32_t physicalPort,

@@ -2,6 +2,7 @@
 // PCI device IDs as four hexadecimal digits (base/ids.h); the adapter-type codes are this
 // library's own and end up in boot images: never change one.
 #include <array>
+#include <cstring>
 
 #include "oxfu/boot_personalise.h"
 
@@ -35,3 +36,19 @@ const char kCommonBiosMark[5] = "MODL";
 
 std::span<const KnownChip> knownChips() { return kChips; }
 std::span<const CommonBiosRule> commonBiosRules() { return kCommonRules; }
+
+const KnownChip* findKnownChip(std::string_view number, bool iscsiOnly) {
+  for (const KnownChip& chip : kChips) {
+    if (number == chip.number && (chip.iscsiFunction || !iscsiOnly)) return &chip;
+  }
+  return nullptr;
+}
+
+const CommonBiosRule* findCommonBiosRule(std::string_view number) {
+  const CommonBiosRule* byPrefix = nullptr;
+  for (const CommonBiosRule& rule : kCommonRules) {
+    if (number == rule.key) return &rule;
+    if (strlen(rule.key) == 2 && number.substr(0, 2) == rule.key) byPrefix = &rule;
+  }
+  return byPrefix;
+}

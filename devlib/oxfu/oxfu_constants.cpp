@@ -14,6 +14,7 @@ const char ILT_HEADER[5] = "OXFM";
 const char ILT_HEADER2[5] = "OXLT";
 const char kFltLocatorSignature[5] = "OXFT";
 const char kPciDataSignature[5] = "PCIR";
+const char* const kOlderChipFirmwareNames[2] = {"(4010 firmware)", "(4020 firmware)"};
 const char kOxcDefaultsMarker[7] = "MEOXC ";
 const char kSvidMark[5] = "SVID";
 const char kMultiBootMarker[5] = "OXMB";
@@ -37,3 +38,23 @@ const LogLevelRow kLogLevelMap[5] = {
     {kOxfuDetail, kDevTrace}, {kOxfuInfo, kDevRefusal}, {kOxfuWarning, kDevWarning},
     {kOxfuError, kDevError},  {kOxfuSilent, 0},
 };
+
+const char kNoRevisionText[] = "UNKNOWN";
+const char kRevisionSeparator[] = ", ";
+const char kDorvanRevision2Text[] = "A1";
+const char kFcRevisionText[] = "NA";
+
+namespace {
+constexpr ChipRevisionName kRevisionNames[] = {
+    {1, "A0"}, {2, "B0"}, {84, "B0"}, {85, "B1"}, {88, "C0"}, {92, "D0"},
+};
+}  // namespace
+
+std::span<const ChipRevisionName> chipRevisionNames() { return kRevisionNames; }
+
+const char* chipRevisionName(uint16_t revision) {
+  for (const ChipRevisionName& row : kRevisionNames) {
+    if (row.revision == revision) return row.name;
+  }
+  return nullptr;
+}

@@ -62,6 +62,8 @@ inline constexpr uint16_t kBrisaIscsiDeviceId = kDeviceIdsBrisa.first + kFunctio
 inline constexpr uint16_t kCorraNicDeviceId = kDeviceIdsCorra.first + kFunctionNic;
 inline constexpr uint16_t kCorraFcoeDeviceId = kDeviceIdsCorra.first + kFunctionFcoe;
 inline constexpr uint16_t kCorraIscsiDeviceId = kDeviceIdsCorra.first + kFunctionIscsi;
+inline constexpr uint16_t kDorvanNicDeviceId = kDeviceIdsDorvan.first + kFunctionNic;
+inline constexpr uint16_t kDorvanFcoeDeviceId = kDeviceIdsDorvan.first + kFunctionFcoe;
 /// The Corra FCoE boot code is stamped with the family's fifth (last) device ID.
 inline constexpr uint16_t kCorraLastDeviceId = kDeviceIdsCorra.last;
 static_assert(kK7KIscsiDeviceId == kModelY512 && kBrisaIscsiDeviceId == kModelY623 &&

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/bytes.h"
+#include "oxfu/image_layout.h"
 
 inline constexpr uint8_t kRomSignature[2] = {0x55, 0xAA};
 extern const char kPciDataSignature[5];  ///< "PCIR"
@@ -99,6 +100,9 @@ uint32_t ImageSectorLength(Bytes image);
 /// 1 for a PCI image, filling the headers; 0 otherwise.
 int oxfuGetHeaderAndData(Bytes image, PciImageHeaders* headers);
 
+/// What IdentityString prints for the pseudo images 2 and 3: the firmware of the chips of the older
+/// FC generation (kOlderFcGeneration), "(4010 firmware)" and "(4020 firmware)".
+extern const char* const kOlderChipFirmwareNames[2];
 /// The texts printed beside a device ID and a code type; empty for the others.
 const char* IdentityString(uint16_t deviceId);
 const char* TypeString(uint8_t codeType);
@@ -136,7 +140,6 @@ ChainWalk walkPciChain(Bytes chain, const std::function<ChainStep(const PciChain
 std::optional<uint32_t> oxfuGetBootCodeEnd(Bytes chain);
 
 /// The flash layout locator right after the chain, when "OXFT" lies there inside `chain`.
-struct FLTDS;
 std::optional<FLTDS> chainLocator(Bytes chain);
 
 /// 0 when the image's data structure carries `deviceId`, else 1 (also for a missing signature).

@@ -56,7 +56,7 @@ uint32_t oxfuFCUpdateBrisaOptionRom(void* context, int32_t entry, uint16_t chipR
 
 /// Reads every flash region of `code` into `buffer` through the entry's callbacks. 1 for a failed
 /// layout list or read, 37 for a list without regions, 0 for a code the list lacks (buffer
-/// untouched); a region larger than `buffer` gives 5 and is not read.
+/// untouched); a region larger than `buffer` gives 1 and is not read.
 uint32_t oxfuGetHBAOptionROMInfos(void* context, int32_t entry, MutableBytes buffer, uint32_t code);
 
 /// Carries the subsystem vendor ID and the OXC defaults of the card's first BIOS image into every

@@ -28,3 +28,10 @@ static_assert(kStepTexts.size() == OXFU_STEP_RESET_SEQUENCE);
 }  // namespace
 
 std::span<const UpdateStepText> updateStepTexts() { return kStepTexts; }
+
+const char* updateStepText(uint32_t step) {
+  for (const UpdateStepText& row : kStepTexts) {
+    if (row.step == step) return row.text;
+  }
+  return nullptr;
+}

@@ -57,32 +57,32 @@ ByteBuffer buildRomImage(const Model& model, ImageVersion version);
 ByteBuffer buildImage(const Model& model, ImageKind kind, ImageVersion version);
 
 /// One component of a combined image.
-struct ComponentSpec {
+struct ComponentPlan {
   uint8_t code;
   ImageVersion version;
   uint16_t cardTypeMask;  ///< 0: every card type
   uint16_t chipRevision;  ///< 0: every revision
 };
 
-/// What a combined image holds; tests change a default spec to build the images that must be
+/// What a combined image holds; tests change a default plan to build the images that must be
 /// refused (another family's device IDs, a region too large, a component left out).
-struct CombinedImageSpec {
+struct CombinedImagePlan {
   Family family;
   ImageVersion version;                   ///< the layout table's image version
   std::vector<uint16_t> deviceIds;        ///< listed in the default card-type list
   uint16_t cardType;                      ///< the model's own list's card type
   uint16_t subsystemDeviceId;             ///< of the model's list entry; 0xFFFF for any
-  std::vector<ComponentSpec> components;  ///< in table order
+  std::vector<ComponentPlan> components;  ///< in table order
   uint16_t tableVersion;                  ///< 1 ("OXFM") or 2 ("OXLT")
 };
 
-/// The spec of a full update for `model`: every component its family's update writes that the
+/// The plan of a full update for `model`: every component its family's update writes that the
 /// model's flash holds, each sized for its region, at `version`.
-CombinedImageSpec defaultCombinedSpec(const Model& model, ImageVersion version);
+CombinedImagePlan defaultCombinedPlan(const Model& model, ImageVersion version);
 
 /// The image layout table, its card-type lists and the components at their offsets, the table's
 /// checksum set. Boot-code components of a K7K adapter end with a flash layout locator.
-ByteBuffer buildCombinedImage(const Model& model, const CombinedImageSpec& spec);
+ByteBuffer buildCombinedImage(const Model& model, const CombinedImagePlan& plan);
 
 /// Where the builder put things in a combined image, so that tests can damage one part.
 struct ComponentPlace {
@@ -111,7 +111,7 @@ ByteBuffer buildRiscFirmware(uint32_t kind, ImageVersion version, uint32_t lengt
 ByteBuffer buildGenericComponent(uint8_t code, uint32_t length);
 
 /// One image of a boot-code chain.
-struct BootImageSpec {
+struct BootImagePlan {
   uint8_t codeType;  ///< 0 BIOS, 1 FCode, 2 PXE, 3 EFI
   uint16_t vendorId;
   uint16_t deviceId;
@@ -129,7 +129,7 @@ inline constexpr uint16_t kConvergedDataOffset = 0x60;
 
 /// A chain of the images in order, the last marked last; each image sums to 0 and has byte S - 2
 /// zero, so that both checksum rules hold.
-ByteBuffer buildBootChain(std::span<const BootImageSpec> images);
+ByteBuffer buildBootChain(std::span<const BootImagePlan> images);
 
 /// The chain a region of a converged model holds (0x4F, 0x2E, 0x07, 0xA2): images for the PCI
 /// function the region serves, followed by a flash layout locator on K7K.
