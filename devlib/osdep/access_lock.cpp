@@ -15,8 +15,6 @@ pthread_t systemLock{};
 
 namespace {
 
-constexpr int kSemaphoreCount = 2;
-constexpr int kLockFree = 1;
 constexpr int kSetMode = int(kAccessMutexMode);
 constexpr uint32_t kBudgetPerAttempt = 10;
 constexpr long kNanosecondsPerMillisecond = 1000000;
@@ -26,22 +24,6 @@ union SemaphoreArgument {
   struct semid_ds* status;
   unsigned short* values;
 };
-
-int setValue(int32_t id, int semaphore, int value) {
-  SemaphoreArgument argument{};
-  argument.value = value;
-  return semctl(id, semaphore, SETVAL, argument);
-}
-
-// Every change is undone when the process ends, so a killed holder gives the lock back.
-int change(int32_t id, int semaphore, short by, short flags = 0,
-           const timespec* timeout = nullptr) {
-  sembuf operation{};
-  operation.sem_num = static_cast<unsigned short>(semaphore);
-  operation.sem_op = by;
-  operation.sem_flg = static_cast<short>(SEM_UNDO | flags);
-  return timeout != nullptr ? semtimedop(id, &operation, 1, timeout) : semop(id, &operation, 1);
-}
 
 bool holdsLock() { return systemLockFlag == 1 && pthread_equal(systemLock, pthread_self()) != 0; }
 
@@ -54,7 +36,7 @@ bool worthWaiting(int error) { return error == EAGAIN || error == EINTR; }
 RVXGT_STATUS take(int32_t id, uint32_t attempts) {
   for (uint32_t attempt = 0; attempt < attempts; ++attempt) {
     const timespec wait{0, long(kLockAttemptMs) * kNanosecondsPerMillisecond};
-    if (change(id, kLockSemaphore, -1, 0, &wait) == 0) return RVXGT_NONE;
+    if (changeAccessMutex(id, kLockSemaphore, -1, 0, &wait) == 0) return RVXGT_NONE;
     const int error = errno;
     if (!worthWaiting(error)) {
       DEV_ERROR("LockiRVXAccessMutex: semtimedop failed, id = %d, errno = %d (%s)\n", id, error,
@@ -68,8 +50,25 @@ RVXGT_STATUS take(int32_t id, uint32_t attempts) {
 
 }  // namespace
 
+int setAccessMutexValue(int32_t id, int semaphore, int value) {
+  SemaphoreArgument argument{};
+  argument.value = value;
+  return semctl(id, semaphore, SETVAL, argument);
+}
+
+int accessMutexValue(int32_t id, int semaphore) { return semctl(id, semaphore, GETVAL); }
+
+// Every change is undone when the process ends, so a killed holder gives the lock back.
+int changeAccessMutex(int32_t id, int semaphore, short by, short flags, const timespec* timeout) {
+  sembuf operation{};
+  operation.sem_num = static_cast<unsigned short>(semaphore);
+  operation.sem_op = by;
+  operation.sem_flg = static_cast<short>(SEM_UNDO | flags);
+  return timeout != nullptr ? semtimedop(id, &operation, 1, timeout) : semop(id, &operation, 1);
+}
+
 int32_t CreateiRVXAccessMutex(key_t key) {
-  const int created = semget(key, kSemaphoreCount, IPC_CREAT | IPC_EXCL | kSetMode);
+  const int created = semget(key, kAccessMutexSemaphores, IPC_CREAT | IPC_EXCL | kSetMode);
   if (created >= 0) {
     const int32_t initialised = InitiRVXAccessMutex(created);
     return initialised >= 0 ? initialised : -1;
@@ -89,14 +88,16 @@ int32_t CreateiRVXAccessMutex(key_t key) {
 }
 
 int32_t InitiRVXAccessMutex(int32_t id) {
-  if (const int result = setValue(id, kLockSemaphore, kLockFree); result < 0) return result;
-  if (const int result = setValue(id, kDepthSemaphore, kLockDepthFree); result < 0) return result;
+  if (const int result = setAccessMutexValue(id, kLockSemaphore, kLockFree); result < 0)
+    return result;
+  if (const int result = setAccessMutexValue(id, kDepthSemaphore, kLockDepthFree); result < 0)
+    return result;
   return id;
 }
 
 RVXGT_STATUS LockiRVXAccessMutex(int32_t id, uint32_t budget) {
   if (holdsLock()) {
-    change(id, kDepthSemaphore, -1);
+    changeAccessMutex(id, kDepthSemaphore, -1);
     return RVXGT_NONE;
   }
   if (const RVXGT_STATUS status = take(id, budget / kBudgetPerAttempt); status != RVXGT_NONE) {
@@ -104,8 +105,8 @@ RVXGT_STATUS LockiRVXAccessMutex(int32_t id, uint32_t budget) {
   }
   systemLockFlag = 1;
   systemLock = pthread_self();
-  if (setValue(id, kDepthSemaphore, kLockDepthFree) < 0 ||
-      change(id, kDepthSemaphore, -1, IPC_NOWAIT) < 0) {
+  if (setAccessMutexValue(id, kDepthSemaphore, kLockDepthFree) < 0 ||
+      changeAccessMutex(id, kDepthSemaphore, -1, IPC_NOWAIT) < 0) {
     DEV_ERROR("LockiRVXAccessMutex: depth counter not set, errno = %d (%s)\n", errno,
               strerror(errno));
     return RVXGT_CANNOT_RESERVE_MUTEX;
@@ -115,13 +116,13 @@ RVXGT_STATUS LockiRVXAccessMutex(int32_t id, uint32_t budget) {
 
 RVXGT_STATUS UnlockiRVXAccessMutex(int32_t id) {
   if (!holdsLock()) return RVXGT_NONE;
-  const int depth = semctl(id, kDepthSemaphore, GETVAL);
-  if (depth >= 0 && depth != kLockDepthFree) change(id, kDepthSemaphore, 1, IPC_NOWAIT);
+  const int depth = accessMutexValue(id, kDepthSemaphore);
+  if (depth >= 0 && depth != kLockDepthFree) changeAccessMutex(id, kDepthSemaphore, 1, IPC_NOWAIT);
   if (depth >= 0 && depth != kLockDepthFree && depth != kLockDepthFree - 1) return RVXGT_NONE;
   // Given up before semaphore 0 is raised, so that another thread of this process that takes the
   // lock at once does not find itself marked free. A set that cannot be read is given up too.
   systemLockFlag = 0;
-  if (depth < 0 || change(id, kLockSemaphore, 1, IPC_NOWAIT) < 0) {
+  if (depth < 0 || changeAccessMutex(id, kLockSemaphore, 1, IPC_NOWAIT) < 0) {
     DEV_ERROR("UnlockiRVXAccessMutex: lock not given back, id = %d, errno = %d (%s)\n", id, errno,
               strerror(errno));
     return RVXGT_CANNOT_RESERVE_MUTEX;

@@ -4,6 +4,7 @@
 
 #include <pthread.h>
 #include <sys/types.h>
+#include <time.h>
 
 #include <cstdint>
 
@@ -14,9 +15,12 @@
 inline constexpr key_t g_AccessMutexKey = 0x11016565;
 // --- end of the key
 inline constexpr uint32_t kAccessMutexMode = 0644;
-/// Semaphore 0 is the lock (1 free); semaphore 1 counts the depth down from kLockDepthFree.
+/// The set's two semaphores: 0 is the lock (kLockFree while free), 1 counts the depth down from
+/// kLockDepthFree.
+inline constexpr int kAccessMutexSemaphores = 2;
 inline constexpr int kLockSemaphore = 0;
 inline constexpr int kDepthSemaphore = 1;
+inline constexpr int kLockFree = 1;
 inline constexpr int kLockDepthFree = 99;
 /// The budget every caller passes: budget / 10 attempts 100 ms apart.
 inline constexpr uint32_t kLockBudget = 180000;
@@ -27,6 +31,18 @@ extern int32_t g_AccessMutexHandle;
 /// 1 while a thread of this process holds the lock, and that thread.
 extern int32_t systemLockFlag;
 extern pthread_t systemLock;
+
+// The operations on one semaphore of the set, which the application's maintenance of the set uses
+// too.
+/// Sets the semaphore to `value`. Returns the control call's result, negative on failure.
+int setAccessMutexValue(int32_t id, int semaphore, int value);
+/// The semaphore's value, or -1.
+int accessMutexValue(int32_t id, int semaphore);
+/// Changes the semaphore by `by`, with `flags` (IPC_NOWAIT) besides the undo flag, so that the
+/// change is undone when the process ends; with `timeout` the wait ends after it. Returns the
+/// operation's result (-1 with errno on failure).
+int changeAccessMutex(int32_t id, int semaphore, short by, short flags = 0,
+                      const timespec* timeout = nullptr);
 
 /// Creates the set under `key` (initialising it) or opens the existing one. Returns its id or -1.
 int32_t CreateiRVXAccessMutex(key_t key);

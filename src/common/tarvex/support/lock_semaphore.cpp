@@ -17,26 +17,10 @@
 
 namespace {
 
-// The set as the access lock knows it: semaphore 0 the lock, semaphore 1 its depth counter.
-constexpr int kSemaphoreCount = 2;
-constexpr int kLockFree = 1;
+// The set as the access lock knows it, changed through the lock's own operations.
 constexpr int kSetMode = int(kAccessMutexMode);
 
 constexpr size_t kAnswerSize = 256;
-
-union SemaphoreArgument {
-  int value;
-  struct semid_ds* status;
-  unsigned short* values;
-};
-
-int setValue(int id, int semaphore, int value) {
-  SemaphoreArgument argument{};
-  argument.value = value;
-  return semctl(id, semaphore, SETVAL, argument);
-}
-
-int getValue(int id, int semaphore) { return semctl(id, semaphore, GETVAL); }
 
 // One outcome line, for the console or for the trace.
 struct Outcome {
@@ -76,20 +60,20 @@ enum class Route { kConsole, kTrace };
 
 // Sets the lock free and reports how that went.
 void initialise(int id, Route route) {
-  Outcome outcome = attempt([&] { return setValue(id, kLockSemaphore, kLockFree); });
+  Outcome outcome = attempt([&] { return setAccessMutexValue(id, kLockSemaphore, kLockFree); });
   if (outcome.result < 0) {
     report(route, "Init primary failed, rc = %d, errno = %d (%s)\n", outcome.result, outcome.error,
            strerror(outcome.error));
     return;
   }
-  outcome = attempt([&] { return setValue(id, kDepthSemaphore, kLockDepthFree); });
+  outcome = attempt([&] { return setAccessMutexValue(id, kDepthSemaphore, kLockDepthFree); });
   if (outcome.result < 0) {
     report(route, "Init secondary failed, rc = %d, errno = %d (%s)\n", outcome.result,
            outcome.error, strerror(outcome.error));
     return;
   }
   report(route, "Initialization complete, primary value = %d, secondary value = %d\n",
-         getValue(id, kLockSemaphore), getValue(id, kDepthSemaphore));
+         accessMutexValue(id, kLockSemaphore), accessMutexValue(id, kDepthSemaphore));
 }
 
 // `format` takes the result, errno and its text.
@@ -98,8 +82,8 @@ void sayOutcome(const char* format, Outcome outcome) {
 }
 
 void sayValues(int id) {
-  say("Primary value = %d, secondary value = %d\n", getValue(id, kLockSemaphore),
-      getValue(id, kDepthSemaphore));
+  say("Primary value = %d, secondary value = %d\n", accessMutexValue(id, kLockSemaphore),
+      accessMutexValue(id, kDepthSemaphore));
 }
 
 // Reads one typed line, trimmed; false at the end of input. The rest of a long line is dropped.
@@ -118,15 +102,12 @@ bool ask(const char* question, char (&answer)[kAnswerSize]) {
   return readAnswer(answer);
 }
 
-int openSet(key_t key) { return semget(key, kSemaphoreCount, kSetMode); }
+int openSet(key_t key) { return semget(key, kAccessMutexSemaphores, kSetMode); }
 
 // Takes one unit of a semaphore for this process, given back when the process ends.
 Outcome take(int id, int semaphore) {
-  struct sembuf operation {};
-  operation.sem_num = static_cast<unsigned short>(semaphore);
-  operation.sem_op = -1;
-  operation.sem_flg = semaphore == kLockSemaphore ? IPC_NOWAIT | SEM_UNDO : SEM_UNDO;
-  return attempt([&] { return semop(id, &operation, 1); });
+  const short flags = semaphore == kLockSemaphore ? IPC_NOWAIT : 0;
+  return attempt([&] { return changeAccessMutex(id, semaphore, -1, flags); });
 }
 
 // The part of the dialogue after "delete?" was answered with neither yes, e nor a.
@@ -142,9 +123,9 @@ void offerRepairs(int id) {
   }
   if (!ask("Do you want to do a SETVAL on sem 1?  ", answer)) return;
   if (utils_theAnswerIsYES(answer)) {
-    const int depth = getValue(id, kDepthSemaphore);
+    const int depth = accessMutexValue(id, kDepthSemaphore);
     sayOutcome("Return from semop = %d, errno = %d (%s)\n",
-               attempt([&] { return setValue(id, kDepthSemaphore, depth - 1); }));
+               attempt([&] { return setAccessMutexValue(id, kDepthSemaphore, depth - 1); }));
     sayValues(id);
   }
 }
@@ -153,7 +134,7 @@ void offerRepairs(int id) {
 
 int32_t initializeSemaphoreSet(key_t key) {
   const Outcome created =
-      attempt([&] { return semget(key, kSemaphoreCount, IPC_CREAT | IPC_EXCL | kSetMode); });
+      attempt([&] { return semget(key, kAccessMutexSemaphores, IPC_CREAT | IPC_EXCL | kSetMode); });
   LOG_TRACE("Return from semget = %d, errno = %d (%s)\n", created.result, created.error,
             strerror(created.error));
   if (created.result < 0 && created.error == EEXIST) {
@@ -167,7 +148,7 @@ int32_t initializeSemaphoreSet(key_t key) {
 
 int32_t maintainSemaphoreSet(key_t key) {
   const Outcome created =
-      attempt([&] { return semget(key, kSemaphoreCount, IPC_CREAT | IPC_EXCL | kSetMode); });
+      attempt([&] { return semget(key, kAccessMutexSemaphores, IPC_CREAT | IPC_EXCL | kSetMode); });
   sayOutcome("Return from semget = %d, errno = %d (%s)\n", created);
   if (created.result >= 0 || created.error != EEXIST) {
     const int id = created.result >= 0 ? created.result : openSet(key);
