@@ -84,9 +84,12 @@ void closeDescriptor(GLOBAL_DEVICE& port) {
   port.handle = 0;
 }
 
-/// The closed library's path: 0 and the handle, else the library's failure (the driver's path is
-/// tried next) or `RVXGT_UNSUPPORTED_VERSION` for a refused port.
-RVXGT_STATUS openThroughLibrary(uint32_t instance, RVXGT_HANDLE* device, uint32_t traceDevice) {
+/// The closed library's path: 0 and the handle, else the library's failure, after which the
+/// driver's path is tried, or `RVXGT_UNSUPPORTED_VERSION` with `refused` set for a port that the
+/// library opened but that is not served.
+RVXGT_STATUS openThroughLibrary(uint32_t instance, RVXGT_HANDLE* device, uint32_t traceDevice,
+                                bool& refused) {
+  refused = false;
   uint8_t info[kOpxDeviceInfoSize] = {};
   uint32_t opxHandle = 0;
   RVXGT_STATUS status = IFOPXOpenDeviceiSCSI(instance, &opxHandle, info);
@@ -113,6 +116,7 @@ RVXGT_STATUS openThroughLibrary(uint32_t instance, RVXGT_HANDLE* device, uint32_
   if (!modelKnown || allBytesAre(mac, 0)) {
     memset(port.mac_addr, 0, sizeof port.mac_addr);
     IFOPXCloseDeviceiSCSI(opxHandle);
+    refused = true;
     return RVXGT_UNSUPPORTED_VERSION;
   }
   copyText(port.model, textOf(reader.bytes(kOpxDeviceInfoModelOffset, kOpxDeviceInfoModelSize)));
@@ -128,8 +132,11 @@ RVXGT_STATUS openThroughLibrary(uint32_t instance, RVXGT_HANDLE* device, uint32_
 }
 
 /// The driver's path: 0 and the handle (the instance), or the node open's failure with nothing
-/// left open.
-RVXGT_STATUS openThroughDriver(uint32_t instance, RVXGT_HANDLE* device, uint32_t traceDevice) {
+/// left open, or `RVXGT_UNSUPPORTED_VERSION` with `refused` set for a node whose model is not
+/// known.
+RVXGT_STATUS openThroughDriver(uint32_t instance, RVXGT_HANDLE* device, uint32_t traceDevice,
+                               bool& refused) {
+  refused = false;
   RVXGT_STATUS status = OSD_OpenDevice(instance, device);
   OPEN_TRACE(traceDevice,
              "Returned from Calling: OSD_OpenDevice, dwInstance=%x, DeviceHandle=%x, Ret=0x%x, "
@@ -144,6 +151,7 @@ RVXGT_STATUS openThroughDriver(uint32_t instance, RVXGT_HANDLE* device, uint32_t
   if (oxutil_GetHbaModel(*device, &port.hbaModel) != RVXGT_NONE) {
     memset(port.mac_addr, 0, sizeof port.mac_addr);
     closeDescriptor(port);
+    refused = true;
     return RVXGT_UNSUPPORTED_VERSION;
   }
   return RVXGT_NONE;
@@ -241,9 +249,11 @@ RVXGT_STATUS RVOpenDeviceiSCSI(uint32_t instance, RVXGT_HANDLE* device) {
 
     *device = 0;
     bool openedByLibrary = false;
+    bool refused = false;
     if (closedLibraryEnabled()) {
-      status = openThroughLibrary(instance, device, traceDevice);
-      if (status == RVXGT_UNSUPPORTED_VERSION) return status;
+      // Any failure of the library's own open leaves the port to the driver.
+      status = openThroughLibrary(instance, device, traceDevice, refused);
+      if (refused) return status;
       openedByLibrary = status == RVXGT_NONE;
     } else {
       OPEN_TRACE(traceDevice,
@@ -251,9 +261,13 @@ RVXGT_STATUS RVOpenDeviceiSCSI(uint32_t instance, RVXGT_HANDLE* device) {
                  "IRVApiFeatures.bitmask1=0x%x, \n",
                  g_RC_IFOPXInit, g_IRVApiFeatures.bitmask1);
     }
-    if (!openedByLibrary) status = openThroughDriver(instance, device, traceDevice);
+    if (!openedByLibrary) {
+      status = openThroughDriver(instance, device, traceDevice, refused);
+      if (refused) return status;
+    }
     if (status != RVXGT_NONE) {
       *device = 0;
+      OPEN_TRACE(traceDevice, " Exit RVOpenDeviceiSCSI(),  dwInstance=%d\n", instance);
       return status;
     }
 

@@ -20,6 +20,7 @@
 #include "base/status.h"
 #include "base/trace.h"
 #include "sim_control.h"
+#include "support/device_fixtures.h"
 #include "support/scratch.h"
 
 namespace {
@@ -214,10 +215,15 @@ TEST_F(DeviceOpen, ReopeningAPortKeepsOneDescriptor) {
 
 TEST_F(DeviceOpen, FailedOpensAndClosesTouchNoOtherDescriptor) {
   setMasks(0, kM2AcceptY734);
+  traceDeviceLibrary(kDevTrace);
   EXPECT_EQ(RVOpenDeviceiSCSI(0, nullptr), RVXGT_INVALID_PARAMETER);
   RVXGT_HANDLE device = 5;
   EXPECT_EQ(RVOpenDeviceiSCSI(simctl::portCount(), &device), RVXGT_DEV_NOT_FOUND);
   EXPECT_EQ(device, 0u);
+  // A node that does not open still ends the open's trace.
+  EXPECT_NE(deviceTraceText().find(" Exit RVOpenDeviceiSCSI(),  dwInstance=" +
+                                   std::to_string(simctl::portCount()) + "\n"),
+            std::string::npos);
   device = 5;
   EXPECT_EQ(RVOpenDeviceiSCSI(kDeviceTableSize + 1, &device), RVXGT_DEV_NOT_FOUND);
   EXPECT_EQ(device, 0u);

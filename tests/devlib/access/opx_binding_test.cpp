@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "access/device_open.h"
 #include "access/device_table.h"
 #include "access/identity.h"
 #include "access/opx_library.h"
@@ -20,6 +21,7 @@
 #include "base/text.h"
 #include "base/trace.h"
 #include "devlib/access/opx_stub/opx_stub.h"
+#include "sim_control.h"
 #include "support/device_fixtures.h"
 #include "support/scratch.h"
 
@@ -283,6 +285,23 @@ TEST_F(ClosedLibrary, CleanUpUnloadsTheLibraryAfterItsLastCall) {
   EXPECT_EQ(IFOPXRefreshCHAP(kUnownedHandle), OPXMGT_COMMAND_NOT_SUPPORTED);
   EXPECT_EQ(IFOPXCleanUp(nullptr), OPXMGT_COMMAND_NOT_SUPPORTED);
   EXPECT_EQ(stub_->calls[kOpxSlotOPXCleanUp], 1u);
+}
+
+TEST_F(ClosedLibrary, APortTheLibraryCannotOpenIsOpenedThroughTheDriverWhateverItsStatus) {
+  ASSERT_TRUE(simctl::available());
+  copyText(g_IRVXInstallDirectory, installStub("install"));
+  // Also the status a refused model gets: the library's open never reached the model.
+  for (const RVXGT_STATUS status : {OPXMGT_COMMAND_NOT_SUPPORTED, RVXGT_UNSUPPORTED_VERSION}) {
+    SCOPED_TRACE(testing::Message() << std::hex << status);
+    stub_->openStatus = status;
+    RVXGT_HANDLE device = 77;
+    ASSERT_EQ(RVOpenDeviceiSCSI(0, &device), RVXGT_NONE);
+    EXPECT_EQ(globalDevice[device].isOPXAPIMode, 0u);
+    EXPECT_GT(globalDevice[device].handle, 0);
+    EXPECT_EQ(RVCloseDeviceiSCSI(device), RVXGT_NONE);
+  }
+  EXPECT_EQ(stub_->calls[kOpxSlotOPXOpenDeviceiSCSI], 2u);
+  stub_->openStatus = RVXGT_NONE;
 }
 
 TEST(ClosedLibraryErrorText, LeavesTwoBytesOfTheBufferUnusedAndIsTerminated) {

@@ -29,7 +29,10 @@ uint32_t OPXInit(void* init) {
   return hit(kOpxSlotOPXInit);
 }
 uint32_t OPXCleanUp(void*) { return hit(kOpxSlotOPXCleanUp); }
-uint32_t OPXOpenDeviceiSCSI(uint32_t, uint32_t*, void*) { return hit(kOpxSlotOPXOpenDeviceiSCSI); }
+uint32_t OPXOpenDeviceiSCSI(uint32_t, uint32_t*, void*) {
+  hit(kOpxSlotOPXOpenDeviceiSCSI);
+  return state.openStatus;
+}
 uint32_t OPXCloseDeviceiSCSI(uint32_t) { return hit(kOpxSlotOPXCloseDeviceiSCSI); }
 uint32_t OPXGetAPIFeatures(void* features) {
   memcpy(features, state.features, kOpxFeaturesSize);

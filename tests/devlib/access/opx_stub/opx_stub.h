@@ -13,6 +13,7 @@ struct OpxStubState {
   uint32_t calls[kOpxEntryPointCount];
   uint32_t features[kOpxFeaturesSize / 4];  ///< what OPXGetAPIFeatures reports
   uint8_t initRecord[kOpxInitSize];         ///< what OPXInit was handed
+  uint32_t openStatus;                      ///< what OPXOpenDeviceiSCSI answers
   // The answer of OPXSetInteractiveSendTarget.
   uint32_t sendTargetsState;
   uint32_t sendTargetsBytes;
