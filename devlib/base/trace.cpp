@@ -156,10 +156,8 @@ uint32_t RVEnableDebugTraceiSCSI(const char* path, const char* archive, uint32_t
 int RVfprintf(uint32_t device, const char* source, int line, uint32_t level, const char* format,
               ...) {
   if (device == kCurrentTraceDevice) device = g_TraceDevice;
-  if (level == kDevEntry) {
-    level = kDevTrace;
-    RVSetTraceDevice(device);
-  }
+  if (level == kDevEntry) RVSetTraceDevice(device);
+  level = writtenLevel(level);
   va_list arguments;
   va_start(arguments, format);
   const int written = writeLine(source, line, level, format, arguments, Flush::kLine);
@@ -168,7 +166,7 @@ int RVfprintf(uint32_t device, const char* source, int line, uint32_t level, con
 }
 
 int RVfprintfND(const char* source, int line, uint32_t level, const char* format, ...) {
-  if (level == kDevEntry) level = kDevTrace;
+  level = writtenLevel(level);
   va_list arguments;
   va_start(arguments, format);
   const int written = writeLine(source, line, level, format, arguments, Flush::kUnlessNoFile);

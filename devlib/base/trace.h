@@ -74,9 +74,13 @@ void RVPrintRawUnlimited(uint32_t device, uint32_t level, const void* buffer, ui
 void translateIoctlCmds(uint32_t code, uint32_t subcode, char* codeText, size_t codeSize,
                         char* subcodeText, size_t subcodeSize);
 
+/// The level a line is written at: an entry line's is kDevTrace.
+constexpr uint32_t writtenLevel(uint32_t level) { return level == kDevEntry ? kDevTrace : level; }
+
 // The arguments of a dropped line are not evaluated.
-#define DEV_LOG(level, ...) \
-  (testDoTrace(level) ? void() : void(RVfprintfND(__FILE__, __LINE__, level, __VA_ARGS__)))
+#define DEV_LOG(level, ...)                  \
+  (testDoTrace(writtenLevel(level)) ? void() \
+                                    : void(RVfprintfND(__FILE__, __LINE__, level, __VA_ARGS__)))
 #define DEV_ERROR(...) DEV_LOG(kDevError, __VA_ARGS__)
 #define DEV_WARNING(...) DEV_LOG(kDevWarning, __VA_ARGS__)
 #define DEV_REFUSAL(...) DEV_LOG(kDevRefusal, __VA_ARGS__)
@@ -85,4 +89,6 @@ void translateIoctlCmds(uint32_t code, uint32_t subcode, char* codeText, size_t 
 #define DEV_ENTER(device, ...) (RVSetTraceDevice(device), DEV_TRACE(__VA_ARGS__))
 /// A line for `device` rather than the current trace device.
 #define DEV_LOG_FOR(device, level, ...) \
-  (testDoTrace(level) ? void() : void(RVfprintf(device, __FILE__, __LINE__, level, __VA_ARGS__)))
+  (testDoTrace(writtenLevel(level))     \
+       ? void()                         \
+       : void(RVfprintf(device, __FILE__, __LINE__, level, __VA_ARGS__)))

@@ -53,6 +53,15 @@ TEST(DeviceTrace, ExactLevelPassesThatLevelAlone) {
   EXPECT_NE(text.find("refused"), std::string::npos) << text;
   EXPECT_EQ(text.find("error"), std::string::npos) << text;
   EXPECT_EQ(text.find("detail"), std::string::npos) << text;
+
+  // An entry line is written at the detail level, also when only that level passes.
+  traceDeviceLibrary(kTraceExactLevel | kDevTrace);
+  DEV_LOG(kDevEntry, "Enter: one\n");
+  DEV_LOG_FOR(5, kDevEntry, "Enter: two\n");
+  const std::string entries = deviceTraceText();
+  EXPECT_NE(entries.find("Enter: one\n"), std::string::npos) << entries;
+  EXPECT_NE(entries.find("Enter: two\n"), std::string::npos) << entries;
+  EXPECT_EQ(RVGetTraceDevice(), 5u);
 }
 
 TEST(DeviceTrace, WithoutAFileOnlyTheConsoleIsADestination) {
