@@ -76,14 +76,6 @@ extern int32_t g_bGlobalDeviceInit2;  ///< the host check has run
 extern int32_t bGlobalDeviceInit;     ///< the table is initialised
 extern uint32_t g_IsVMwareOS;
 
-/// The version: 0, 6, 3 and 32 and the ioctl level.
-inline constexpr uint32_t kLibraryVersionPacked = 0x60320;
-inline constexpr uint32_t kIoctlLevel = 6;
-
-/// Writes "%02d.%02d.%02d.%02d OXRVX.DLL %02d IOCTL", at most length - 1 characters; nothing for a
-/// null buffer or length 0. Returns kLibraryVersionPacked, always.
-uint32_t RVGetVersioniSCSI(char* text, uint32_t length);
-
 /// Copies the RAM, flash and CHAP limits; 0 into the reserved word. Any pointer may be null. No
 /// lock. Returns 0.
 RVXGT_STATUS RVGetMaxDDBsCHAP(RVXGT_HANDLE device, uint32_t* ramDDBs, uint32_t* flashDDBs,

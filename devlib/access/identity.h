@@ -94,7 +94,7 @@ inline constexpr uint32_t kSerialNumber = 336;
 inline constexpr uint32_t kSerialSize = 16;  ///< the last byte is forced to 0
 }  // namespace FwSysInfo
 
-/// The firmware information record (256 bytes, pass-through type 0x81).
+/// The firmware information record `INT_FW_INFO` (256 bytes, pass-through type 0x81).
 namespace IntFwInfo {
 enum Offset : uint32_t {
   kFirmwareVersion = 0,  ///< four u16
@@ -106,7 +106,7 @@ enum Offset : uint32_t {
 inline constexpr uint32_t kSize = 256;
 }  // namespace IntFwInfo
 
-/// The closed library's firmware detail record (304 bytes).
+/// The closed library's firmware detail record `INT_FW_DETAIL_INFO` (304 bytes).
 namespace IntFwDetailInfo {
 enum Offset : uint32_t {
   kUptimeSeconds = 0,

@@ -104,7 +104,7 @@ inline constexpr uint32_t kOpxArpEntrySize = 12;
 inline constexpr uint32_t kOpxConnErrorTableSize = 2004;  // in the firmware's byte order
 inline constexpr uint32_t kOpxConnErrorEntrySize = 20;
 
-// OPXGetFWState: twelve u32 words.
+// OPXGetFWState: the record OPX_FW_STATE_PROPS, twelve u32 words.
 inline constexpr uint32_t kOpxFwStateSize = 48;
 inline constexpr uint32_t kOpxFwStateStateOffset = 0;
 inline constexpr uint32_t kOpxFwStateDhcpOffset = 4;
