@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "base/bytes.h"
@@ -171,11 +172,24 @@ struct IltCardList {
 /// of range or a list that leaves the image.
 std::optional<IltCardList> oxfuILT_CardTypeList_GetCardTypeListByIndex(Bytes image, uint32_t index);
 
+/// How reading a card-type list ended.
+enum class CardListRead : uint8_t {
+  kRead,
+  kNoHead,          ///< the head leaves the image
+  kTooManyEntries,  ///< more than kIltMaxListEntries
+  kNoEntries,       ///< the entries leave the image
+};
+/// The one walk over the card-type lists, in order and each once: `visit` sees list `index` and
+/// returns false to stop. The result is kRead when every list was read or the visitor stopped,
+/// else how the first unreadable list failed.
+CardListRead iltWalkCardLists(Bytes image,
+                              const std::function<bool(uint32_t index, const IltCardList&)>& visit);
+
 /// 1 when the first four bytes are "OXFM" or "OXLT".
 int oxfuILT_Header_CompareSignature(Bytes image);
-/// Writes "%02d.%02d.%02d" of the image version into `text` (at least kImageVersionText bytes)
-/// and returns it.
-inline constexpr uint32_t kImageVersionText = 9;
+/// Writes "%02d.%02d.%02d" of the image version into `text` (at least kImageVersionText bytes,
+/// room for "255.255.255") and returns it.
+inline constexpr uint32_t kImageVersionText = 12;
 char* oxfuILT_Header_GetImageVersion(const ILT_Header_t& header, char* text);
 /// "%02d%02d%02d" without a terminator (6 characters); no caller.
 void oxfuILT_Header_GetImageVersionNoSeparator(const ILT_Header_t& header, char text[6]);
@@ -196,6 +210,8 @@ uint32_t oxfuValidateILTChipVersion(uint16_t chipRevision, Bytes image);
 
 /// The firmware region code that suits a chip revision, or 0 for revision 0.
 uint8_t firmwareRegionForRevision(uint16_t chipRevision);
+/// The one chip revision whose converged firmware lies in region 0x74.
+inline constexpr uint16_t kChipRevisionFirmware74 = 84;
 
 // Card-type matching.
 /// 1 when the entry matches the adapter: same chip family, the maker's vendor ID, subsystem IDs
