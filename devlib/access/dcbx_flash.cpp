@@ -164,19 +164,27 @@ constexpr RegionTexts kSetTexts{
     "tvSetDCBXConfig() : tvGetFlashRegion(0x%x) failed - buf too small %u bytes",
 };
 
-/// Finds and reads the region. A region under kDcbxRegionMin bytes, absent ones included, lacks
-/// fields that the layout places in it and fails.
-RVXGT_STATUS readRegion(RVXGT_HANDLE device, const RegionTexts& texts, DcbxRegionCopy* region) {
+/// Finds the region's code and length. A region under kDcbxRegionMin bytes, absent ones included,
+/// lacks fields that the layout places in it and fails.
+RVXGT_STATUS findRegion(RVXGT_HANDLE device, const RegionTexts& texts, uint32_t* code,
+                        uint32_t* length) {
   uint32_t start = 0;
-  RVXGT_STATUS status = oxutil_GetDCBXPortRegion(device, &region->code, &region->length, &start);
+  const RVXGT_STATUS status = oxutil_GetDCBXPortRegion(device, code, length, &start);
   if (status != RVXGT_NONE) {
     DEV_LOG_FOR(device, kDevWarning, texts.exit, status);
     return status;
   }
-  if (region->length < kDcbxRegionMin) {
-    DEV_LOG_FOR(device, kDevWarning, texts.tooSmall, region->code, region->length);
+  if (*length < kDcbxRegionMin) {
+    DEV_LOG_FOR(device, kDevWarning, texts.tooSmall, *code, *length);
     return RVXGT_FAILED;
   }
+  return RVXGT_NONE;
+}
+
+/// Finds and reads the region whole.
+RVXGT_STATUS readRegion(RVXGT_HANDLE device, const RegionTexts& texts, DcbxRegionCopy* region) {
+  RVXGT_STATUS status = findRegion(device, texts, &region->code, &region->length);
+  if (status != RVXGT_NONE) return status;
   region->bytes.reset(static_cast<uint8_t*>(ioxutil_ZMalloc(region->length)));
   if (!region->bytes) {
     DEV_LOG_FOR(device, kDevWarning, texts.noBuffer, RVXGT_OUT_OF_MEMORY);
@@ -349,25 +357,37 @@ RVXGT_STATUS oxutil_SetDCBXFlashConfig(RVXGT_HANDLE device, const RVX_DCBX_CONFI
     return RVXGT_INVALID_PARAMETER;
   }
 
-  DcbxRegionCopy region;
-  status = readRegion(device, kSetTexts, &region);
+  uint32_t code = 0;
+  uint32_t length = 0;
+  status = findRegion(device, kSetTexts, &code, &length);
   if (status != RVXGT_NONE) return status;
-  if (!encodeRegion(models, *config, region.span())) {
-    DEV_LOG_FOR(device, kDevTrace, kSetTexts.exit, RVXGT_NONE);
-    return RVXGT_NONE;
+  // The whole region is rewritten, and only when a field changed. The edit runs once the region
+  // has been read, which tells a failed read from a failed write.
+  bool read = false;
+  status =
+      rewriteFlashRegion(device, code, 0, length, RegionChecksum::kNone, [&](MutableBytes bytes) {
+        read = true;
+        return encodeRegion(models, *config, bytes) ? RVXGT_NONE : kRegionUnchanged;
+      });
+  if (status != RVXGT_NONE && !read) {
+    if (status == RVXGT_OUT_OF_MEMORY) {
+      DEV_LOG_FOR(device, kDevWarning, kSetTexts.noBuffer, status);
+    } else {
+      DEV_LOG_FOR(device, kDevWarning, kSetTexts.readFailed, code, status);
+    }
+    return status;
   }
-  status = oxutil_setFlashRegion(device, region.code, region.length, region.bytes.get());
   if (status != RVXGT_NONE && model == kModelY512) {
     DEV_LOG_FOR(
         device, kDevWarning,
-        "tvSetDCBXConfig: Error Writing DCBX Region( x%X, %ubytes  ) failed with error %u\n",
-        region.code, region.length, status);
+        "tvSetDCBXConfig: Error Writing DCBX Region( x%X, %ubytes  ) failed with error %u\n", code,
+        length, status);
     status = RVXGT_FAILED;
   } else if (status != RVXGT_NONE) {
     DEV_LOG_FOR(
         device, kDevWarning,
-        "tvSetDCBXConfig: ox_k7k_write_flash_region( x%X, %ubytes  ) failed with error %u\n",
-        region.code, region.length, status);
+        "tvSetDCBXConfig: ox_k7k_write_flash_region( x%X, %ubytes  ) failed with error %u\n", code,
+        length, status);
   }
   DEV_LOG_FOR(device, kDevTrace, kSetTexts.exit, status);
   return status;

@@ -213,11 +213,15 @@ RVXGT_STATUS oxutil_setFlashInRegion(RVXGT_HANDLE device, uint32_t code, uint32_
 /// 16-bit word that makes the part's little-endian words, itself included, add up to zero.
 enum class RegionChecksum { kNone, kTrailingWord };
 
-/// Changes the current content of a region's part; returns 0 to have it written back.
+/// Changes the current content of a region's part; returns 0 to have it written back, or
+/// kRegionUnchanged when it changed nothing.
 using RegionEdit = std::function<RVXGT_STATUS(MutableBytes part)>;
+/// Not a status of any family: the edit left the part as it was.
+inline constexpr RVXGT_STATUS kRegionUnchanged = 0xFFFFFFFE;
 
 /// The one read-modify-write of flash: reads `size` bytes at `offset` of the region with `code`,
 /// lets `edit` change them, sets the checksum when asked, and writes the part back. Nothing is
-/// written when the read or the edit fails, or for an odd `size` with a checksum.
+/// written when the read or the edit fails, or for an odd `size` with a checksum; an edit that
+/// gives kRegionUnchanged writes nothing and gives 0.
 RVXGT_STATUS rewriteFlashRegion(RVXGT_HANDLE device, uint32_t code, uint32_t offset, uint32_t size,
                                 RegionChecksum checksum, const RegionEdit& edit);

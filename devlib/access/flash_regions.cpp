@@ -302,6 +302,7 @@ RVXGT_STATUS rewriteFlashRegion(RVXGT_HANDLE device, uint32_t code, uint32_t off
   if (status != RVXGT_NONE) return status;
   const MutableBytes bytes(part.get(), size);
   status = edit(bytes);
+  if (status == kRegionUnchanged) return RVXGT_NONE;
   if (status != RVXGT_NONE) return status;
   if (checksum == RegionChecksum::kTrailingWord) {
     ByteWriter writer(bytes);

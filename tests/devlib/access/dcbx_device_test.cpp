@@ -284,6 +284,17 @@ TEST_F(Dcbx, AFailedWriteIsReported) {
       EXPECT_NE(status, RVXGT_NONE);
     }
     EXPECT_EQ(regionOf(instanceOf(model)), stored);
+
+    // The change is still pending; a read of the region that fails gives its own status.
+    const size_t writes = flashWrites();
+    setenv("TARVSIM_FAIL", std::to_string(simLogLines("request").size() + 1).c_str(), 1);
+    const RVXGT_STATUS readStatus = oxutil_SetDCBXFlashConfig(device, &config);
+    unsetenv("TARVSIM_FAIL");
+    EXPECT_NE(readStatus, RVXGT_NONE);
+    EXPECT_NE(readStatus, RVXGT_FAILED) << "a failed read is no failed write";
+    EXPECT_EQ(flashWrites(), writes);
+    EXPECT_EQ(oxutil_SetDCBXFlashConfig(device, &config), RVXGT_NONE);
+    EXPECT_NE(regionOf(instanceOf(model)), stored);
   }
 }
 

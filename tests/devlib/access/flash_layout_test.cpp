@@ -304,6 +304,15 @@ TEST_F(FlashRegions, ARewriteChangesOnlyItsPartAndEndsItWithTheChecksum) {
   EXPECT_EQ(rewriteFlashRegion(device_, kParameters, kOffset, 3, RegionChecksum::kTrailingWord,
                                setFirstWord),
             RVXGT_INVALID_PARAMETER);
+  startSimLog();
+  const auto unchanged = [](MutableBytes part) {
+    part[0] = 0;
+    return kRegionUnchanged;
+  };
+  EXPECT_EQ(rewriteFlashRegion(device_, kParameters, kOffset, kSize, RegionChecksum::kTrailingWord,
+                               unchanged),
+            RVXGT_NONE);
+  EXPECT_TRUE(simLogLines("request INT_CC_SET_DATA").empty()) << "nothing changed, nothing written";
   EXPECT_EQ(simctl::readFlash(instance_, start_ + kOffset - 0x10, kSize + 0x20), after);
 }
 
