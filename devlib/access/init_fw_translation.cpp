@@ -290,7 +290,7 @@ constexpr AcbCopy kAcbCopies[] = {
 
 }  // namespace
 
-void initFWToACB(const FW* fw, ACB* acb) {
+RVXGT_STATUS initFWToACB(const FW* fw, ACB* acb) {
   const Bytes from = bytesOf(*fw);
   const MutableBytes to = mutableBytesOf(*acb);
   for (const AcbCopy& copy : kAcbCopies) {
@@ -299,4 +299,5 @@ void initFWToACB(const FW* fw, ACB* acb) {
       ByteWriter(to).le16(copy.acb + offsetof(ISCSIIPADDR, Type), kAddressIPv6);
     }
   }
+  return RVXGT_NONE;
 }

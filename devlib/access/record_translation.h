@@ -38,4 +38,5 @@ void translatePassthruIP(ISCSIIPADDR* address, const uint8_t* source, uint32_t c
 void translateDefaultDDB(DEVICEENTRYISCSI* destination, const DEVICEENTRYISCSI* source);
 
 /// Converts a copy of a port's initialise-firmware record into the address-control-block form.
-void initFWToACB(const FW* fw, ACB* acb);
+/// Returns 0.
+RVXGT_STATUS initFWToACB(const FW* fw, ACB* acb);

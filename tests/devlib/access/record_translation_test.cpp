@@ -374,7 +374,7 @@ TEST_F(Translation, InitFwToAcbCopiesTheSharedSettings) {
   ACB acb{};
   acb.Reserved0 = 0x5555;
   acb.iSCSIName[250] = 'z';
-  initFWToACB(&fw, &acb);
+  ASSERT_EQ(initFWToACB(&fw, &acb), RVXGT_NONE);
   EXPECT_EQ(acb.TCPOptions, 0x0200);
   EXPECT_EQ(acb.IPv6PortNumber, 3262);
   EXPECT_EQ(acb.TCI, 0x0123);
