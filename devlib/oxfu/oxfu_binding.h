@@ -87,6 +87,11 @@ int32_t oxfuFindDeviceEntry(uint32_t deviceId);
 uint32_t oxfuMakeFlashRegionBuffer(void* context, uint32_t deviceId, uint32_t code,
                                    ByteBuffer* buffer);
 
+/// oxfuMakeFlashRegionBuffer, then the entry's ReadFlashRegion into it: the whole region, or the
+/// first failure's status (the callback's 1 for a failed read) with the buffer empty.
+uint32_t oxfuReadFlashRegionBuffer(void* context, uint32_t deviceId, uint32_t code,
+                                   ByteBuffer* buffer);
+
 /// Registers the device library for the iSCSI function of K7K, Brisa and Corra, in that order,
 /// appending an entry for each ID not yet in the table; repeated calls change nothing. The device
 /// library calls it before a converged update and before the boot-information, card-flash-check

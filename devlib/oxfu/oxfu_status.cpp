@@ -97,3 +97,9 @@ static_assert(kStatusRows.size() == kOxfuLastStatus + 1);
 }  // namespace
 
 std::span<const OxfuStatusInfo> oxfuStatusTable() { return kStatusRows; }
+
+RVXGT_STATUS cnaOXFUStatusToIrvxStatus(uint32_t status) {
+  // Codes outside the table, the drivers' own VPD results among them, read as a general failure.
+  if (status > kOxfuLastStatus) return RVXGT_OXFU_STATUS_FAIL;
+  return kStatusRows[status].deviceStatus;
+}
