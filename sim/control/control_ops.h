@@ -36,6 +36,8 @@ enum class Operation : uint32_t {
   kPostEvent,
   kPowerCycle,
   kMiniDump,
+  kRemoveNode,
+  kNodeMode,
 };
 
 /// A control call: `value` and `extra` carry numbers, `data` bytes in, `out` bytes back. Returns

@@ -52,12 +52,12 @@ bool setBusyReplies(uint32_t port, uint32_t count, uint32_t status) {
   return done(call(Operation::kBusyReplies, port, count, status));
 }
 
-bool failNextRequest(uint32_t port, uint32_t status) {
-  return done(call(Operation::kFailNext, port, status));
+bool failNextRequest(uint32_t port, uint32_t status, uint16_t vendorStatus) {
+  return done(call(Operation::kFailNext, port, status, vendorStatus));
 }
 
-bool failMailbox(uint32_t port, uint32_t count) {
-  return done(call(Operation::kFailMailbox, port, count));
+bool failMailbox(uint32_t port, uint32_t count, uint32_t passing) {
+  return done(call(Operation::kFailMailbox, port, count, passing));
 }
 
 bool ignoreLogouts(uint32_t port, uint32_t count) {
@@ -146,6 +146,10 @@ bool saveMiniDump(uint32_t port, std::string_view stamp, std::span<const uint8_t
 }
 
 bool powerCycle() { return done(call(Operation::kPowerCycle, 0)); }
+
+bool removeNode() { return done(call(Operation::kRemoveNode, 0)); }
+
+int64_t nodeMode() { return call(Operation::kNodeMode, 0); }
 
 const char* runnerPath() { return TARVSIM_RUNNER; }
 

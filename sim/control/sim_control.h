@@ -23,10 +23,12 @@ std::string_view modelOf(uint32_t port);
 
 /// The next `count` requests of the port answer the driver status `status` (2 is busy).
 bool setBusyReplies(uint32_t port, uint32_t count, uint32_t status = 2);
-/// The port's next request fails with the driver status `status` and changes nothing.
-bool failNextRequest(uint32_t port, uint32_t status);
-/// The port's next `count` mailbox commands fail with a non-zero detail word.
-bool failMailbox(uint32_t port, uint32_t count);
+/// The port's next request fails with the driver status `status`, carrying the vendor status
+/// `vendorStatus`, and changes nothing.
+bool failNextRequest(uint32_t port, uint32_t status, uint16_t vendorStatus = 0);
+/// The port's next `count` mailbox commands after the next `passing` ones fail with a non-zero
+/// detail word.
+bool failMailbox(uint32_t port, uint32_t count, uint32_t passing = 0);
 /// The port's next `count` logouts (by driver request or through the closed library) do not
 /// take effect and fail.
 bool ignoreLogouts(uint32_t port, uint32_t count);
@@ -86,6 +88,13 @@ bool saveMiniDump(uint32_t port, std::string_view stamp, std::span<const uint8_t
 
 /// What a power cycle does: every port's running state reloaded from flash.
 bool powerCycle();
+
+/// Takes the driver's node away, as on a host where nothing has made it yet; a mknod of a
+/// character node with the number that the driver's sysfs entry reads makes it again.
+bool removeNode();
+/// The permission bits that mknod gave the node; 0 for the node the host started with, -1 while
+/// it is missing or on a host without adapters.
+int64_t nodeMode();
 
 /// The tarvsim program, for a test that runs another program on a simulated host of its own.
 const char* runnerPath();

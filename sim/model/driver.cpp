@@ -79,7 +79,9 @@ void serve(Host& host, uint32_t code, const DriverRequest& request, DriverReply&
   }
   if (port.failNextStatus != 0) {
     reply.status = port.failNextStatus;
+    reply.vendorStatus = static_cast<uint16_t>(port.failNextVendorStatus);
     port.failNextStatus = 0;
+    port.failNextVendorStatus = 0;
     return;
   }
   if (!row) {
@@ -149,7 +151,7 @@ int driverIoctl(unsigned long code, void* argument) {
   put32(record, wire::kIoctlStatus, reply.status);
   put32(record, wire::kIoctlDetailStatus, reply.detail);
   put32(record, wire::kIoctlResponseLength, reply.returned);
-  put16(record, wire::kIoctlVendorStatus, 0);
+  put16(record, wire::kIoctlVendorStatus, reply.vendorStatus);
   logRequest(name, request.subCode, static_cast<int32_t>(request.port), reply.status,
              reply.logDetail);
   return 0;

@@ -22,7 +22,8 @@ struct DriverRequest {
 struct DriverReply {
   uint32_t status = 0;
   uint32_t detail = 0;
-  uint32_t returned = 0;   // bytes of the response buffer filled
+  uint32_t returned = 0;  // bytes of the response buffer filled
+  uint16_t vendorStatus = 0;
   uint32_t logDetail = 0;  // shown in the request log (the pass-through data type)
 };
 

@@ -84,7 +84,7 @@ void layDownHostFiles(const Host& host) {
                      "/kernel/drivers/scsi/oxajxxx/oxajxxx.ko"),
           moduleImage());
   if (host.state->portCount == 0) return;
-  layDown(mirrorPath("/sys/class/oxajxxx/oxajxxx/dev"), "245:0\n");
+  layDown(mirrorPath(kSysfsNodePath), "245:0\n");
   for (uint32_t port = 0; port < host.state->portCount; ++port) {
     layDown(mirrorPath("/sys/class/scsi_host/host" + std::to_string(scsiHostOf(port)) +
                        "/device/fw_dump"),

@@ -17,6 +17,8 @@ inline constexpr const char* kDriverVersion = "5.03.08-d4";
 /// The one node name the driver answers on.
 inline constexpr const char* kDriverName = "oxajxxx";
 inline constexpr const char* kNodePath = "/dev/oxajxxx";
+/// The driver's sysfs entry that gives the node's device number.
+inline constexpr const char* kSysfsNodePath = "/sys/class/oxajxxx/oxajxxx/dev";
 
 /// The SCSI host number of a port.
 inline uint32_t scsiHostOf(uint32_t port) { return 3 + port; }

@@ -149,8 +149,15 @@ void runMailbox(Host& host, uint32_t port, Bytes command) {
   for (const MailboxRow& candidate : kCommands) {
     if (candidate.code == code) row = &candidate;
   }
-  if (state.mailboxFailures != 0) {
+  // Injected failures start once the commands that pass first have run.
+  bool injected = false;
+  if (state.mailboxPasses != 0) {
+    --state.mailboxPasses;
+  } else if (state.mailboxFailures != 0) {
     --state.mailboxFailures;
+    injected = true;
+  }
+  if (injected) {
     box.fail(wire::kMailboxGeneralFailure, kDetailInjected);
   } else if (!row || command.size() < wire::kMailboxCommandSize) {
     box.fail(wire::kMailboxCommandError, code == 0 ? kDetailNoReply : code);

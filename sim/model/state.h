@@ -56,10 +56,12 @@ struct PortState {
   // Test controls.
   uint32_t busyReplies;  // the next requests of this port answer busy
   uint32_t busyStatus;
-  uint32_t failNextStatus;   // the next request of this port fails with this driver status
-  uint32_t mailboxFailures;  // the next mailbox commands fail
-  uint32_t logoutIgnored;    // the next logouts leave the target logged in
-  uint32_t requestCount;     // requests served for this port
+  uint32_t failNextStatus;        // the next request of this port fails with this driver status
+  uint32_t failNextVendorStatus;  // and carries this vendor status
+  uint32_t mailboxPasses;         // mailbox commands that run before the failures below
+  uint32_t mailboxFailures;       // the next mailbox commands fail
+  uint32_t logoutIgnored;         // the next logouts leave the target logged in
+  uint32_t requestCount;          // requests served for this port
   uint32_t resetCount;
   uint32_t isnsReplies;  // injected iSNS responses, handed out in turn
   uint32_t isnsNext;
@@ -79,7 +81,7 @@ struct AdapterState {
 };
 
 inline constexpr uint32_t kStateMagic = 0x54565348;  // "HSVT"
-inline constexpr uint32_t kStateVersion = 4;
+inline constexpr uint32_t kStateVersion = 5;
 
 struct HostState {
   uint32_t magic;
@@ -90,6 +92,8 @@ struct HostState {
   uint64_t bootTimeNs;      // virtual time the simulated host booted
   uint32_t opxFeatures[5];  // what the closed library reports (control)
   uint32_t opxDisabled;     // control: the closed library refuses to initialise
+  uint32_t nodeMissing;     // control: the driver's node is gone until mknod makes it again
+  uint32_t nodeMode;        // the permission bits of the node mknod made; 0 for the first one
   AdapterState adapters[kMaxAdapters];
   PortState ports[kMaxPorts];
 };

@@ -62,6 +62,7 @@ uint32_t onPort(const char* name, uint32_t handle, Work work) {
       ++port.requestCount;
       if (port.failNextStatus != 0) {
         port.failNextStatus = 0;
+        port.failNextVendorStatus = 0;
         status = kFailedUnknown;
       } else {
         status = work(*host, handle);

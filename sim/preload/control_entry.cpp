@@ -71,9 +71,11 @@ int64_t portOperation(Host& host, const ControlCall& call) {
       return 0;
     case Operation::kFailNext:
       port.failNextStatus = static_cast<uint32_t>(call.value);
+      port.failNextVendorStatus = static_cast<uint32_t>(call.extra);
       return 0;
     case Operation::kFailMailbox:
       port.mailboxFailures = static_cast<uint32_t>(call.value);
+      port.mailboxPasses = static_cast<uint32_t>(call.extra);
       return 0;
     case Operation::kIgnoreLogouts:
       port.logoutIgnored = static_cast<uint32_t>(call.value);
@@ -183,6 +185,12 @@ int64_t serve(Host& host, const ControlCall& call) {
     case Operation::kPowerCycle:
       powerCycle(host, nowNs());
       return 0;
+    case Operation::kRemoveNode:
+      if (state.portCount == 0) return kFailed;
+      state.nodeMissing = 1;
+      return 0;
+    case Operation::kNodeMode:
+      return state.portCount == 0 || state.nodeMissing ? kFailed : state.nodeMode;
     default:
       break;
   }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "model/driver.h"
+#include "model/host_files.h"
 #include "model/real_libc.h"
 #include "preload/paths.h"
 
@@ -276,11 +277,12 @@ int rename(const char* from, const char* to) {
   return sim::real::rename(reachedFrom, reachedTo);
 }
 
-// The node exists already, and no other device of the simulated host can be made.
+// The driver's node is made as its sysfs entry says when it is missing; no other device of the
+// simulated host can be made.
 int mknod(const char* path, mode_t mode, dev_t device) {
   static auto* const next = nextFunction<decltype(::mknod)>("mknod");
+  if (strcmp(path, sim::kNodePath) == 0) return sim::makeNode(mode, device);
   const MappedPath mapped = sim::mapPath(path);
-  if (mapped.kind == PathKind::kNode) return failWith(EEXIST);
   if (mapped.kind != PathKind::kReal) return failWith(EPERM);
   return next(path, mode, device);
 }

@@ -1,9 +1,12 @@
 #include "preload/paths.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -46,7 +49,9 @@ MappedPath mapPath(const char* raw) {
   const std::string_view path(raw);
   if (path == kNodePath) {
     Host* host = openHost();
-    if (host && host->state->portCount != 0) return {PathKind::kNode, {}};
+    if (host && host->state->portCount != 0 && !host->state->nodeMissing) {
+      return {PathKind::kNode, {}};
+    }
     return {PathKind::kAbsent, {}};
   }
   for (std::string_view prefix : kOtherNodes) {
@@ -56,11 +61,13 @@ MappedPath mapPath(const char* raw) {
   if (isOwnExe(path)) return {PathKind::kExe, {}};
   static const std::string& modules =
       *new std::string(std::string("/lib/modules/") + kKernelRelease + "/");
-  if (startsWith(path, modules)) return {PathKind::kMirror, mirrorPath(path)};
-  for (std::string_view prefix : kMirrored) {
-    if (startsWith(path, prefix)) return {PathKind::kMirror, mirrorPath(path)};
-  }
-  return {};
+  bool mirrored = startsWith(path, modules);
+  for (std::string_view prefix : kMirrored) mirrored = mirrored || startsWith(path, prefix);
+  if (!mirrored) return {};
+  // A real host has these files before any program reaches its adapters: the host, which lays
+  // them down, is made on the first look at one.
+  openHost();
+  return {PathKind::kMirror, mirrorPath(path)};
 }
 
 std::string programPathInFolder() {
@@ -92,6 +99,42 @@ int openUptime(int flags) {
   const int fd = real::open(path.c_str(), O_RDONLY | (flags & O_CLOEXEC));
   real::unlink(path.c_str());
   return fd;
+}
+
+namespace {
+
+/// The device number that the driver's sysfs entry reads, or false.
+bool driverDeviceNumber(dev_t* number) {
+  const std::string path = mirrorPath(kSysfsNodePath);
+  const int fd = real::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[80] = {};
+  const ssize_t length = read(fd, text, sizeof text - 1);
+  real::close(fd);
+  unsigned major = 0;
+  unsigned minor = 0;
+  if (length <= 0 || sscanf(text, "%u:%u", &major, &minor) != 2) return false;
+  *number = makedev(major, minor);
+  return true;
+}
+
+int refuse(int error) {
+  errno = error;
+  return -1;
+}
+
+}  // namespace
+
+int makeNode(mode_t mode, dev_t device) {
+  HostLock lock;
+  Host* host = lock.host();
+  if (!host || host->state->portCount == 0) return refuse(EPERM);
+  if (!host->state->nodeMissing) return refuse(EEXIST);
+  dev_t number = 0;
+  if (!S_ISCHR(mode) || !driverDeviceNumber(&number) || device != number) return refuse(EINVAL);
+  host->state->nodeMissing = 0;
+  host->state->nodeMode = mode & 07777;
+  return 0;
 }
 
 void markNode(int fd) {

@@ -1,6 +1,8 @@
 // Which paths the simulated host answers, and where each one lies in the folder.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace sim {
@@ -27,6 +29,10 @@ std::string programPathInFolder();
 /// A file holding the uptime text, already unlinked once the returned descriptor is open; -1 on
 /// failure.
 int openUptime(int flags);
+
+/// A mknod of the driver's node: 0 when the node was missing and `mode` and `device` name a
+/// character node with the number of the driver's sysfs entry; else -1 with errno set.
+int makeNode(mode_t mode, dev_t device);
 
 /// Descriptors of the driver's node.
 void markNode(int fd);

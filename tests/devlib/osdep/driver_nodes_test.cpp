@@ -2,6 +2,7 @@
 #include "osdep/driver_nodes.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -14,11 +15,13 @@
 #include "sim_control.h"
 #include "support/device_fixtures.h"
 #include "support/driver_port.h"
+#include "support/scratch.h"
 
 namespace {
 
 constexpr uint8_t kForeignMac[6] = {0x02, 0xEE, 0xEE, 0xEE, 0xEE, 0x01};
 constexpr uint32_t kRescanPauseMs = 6000;
+constexpr const char* kSysfsEntry = "/sys/class/oxajxxx/oxajxxx/dev";
 
 void fillSlot(uint32_t slot, const char* path, const char* model, const uint8_t (&mac)[6]) {
   GLOBAL_DEVICE& record = globalDevice[slot];
@@ -102,6 +105,30 @@ TEST_F(NodeScanOfManyAdapters, RescansOnlyAfterFiveSecondsAndFindsPortsAgainInTh
   EXPECT_EQ(textOf(globalDevice[ports + 1].model), "Y512");
   EXPECT_EQ(textOf(globalDevice[ports + 2].model), "Y623");
   EXPECT_EQ(globalDevice[ports + 2].stale, 1);
+}
+
+TEST_F(NodeScanOfManyAdapters, AMissingNodeIsMadeFromItsSysfsEntryForItsOwnerAlone) {
+  writeText(kSysfsEntry, "254:0\n");
+  ASSERT_TRUE(simctl::removeNode());
+  ASSERT_EQ(OSD_LoadLib(), RVXGT_NONE);
+  expectPortsFrom(0);
+  EXPECT_EQ(simctl::nodeMode(), 0600);
+}
+
+TEST_F(NodeScanOfManyAdapters, AMissingNodeWithoutAUsableSysfsEntryYieldsNoPort) {
+  ASSERT_TRUE(simctl::removeNode());
+  for (const char* entry : {"0:0\n", "254\n", "none\n", ""}) {
+    // The last case has no entry at all.
+    if (*entry) {
+      writeText(kSysfsEntry, entry);
+    } else {
+      ASSERT_EQ(unlink(kSysfsEntry), 0);
+    }
+    EXPECT_EQ(oxapi_charnode_exist(kSimNode, kDriverName), 0) << entry;
+    EXPECT_EQ(simctl::nodeMode(), -1) << entry;
+  }
+  ASSERT_EQ(OSD_LoadLib(), RVXGT_NONE);
+  EXPECT_EQ(globalDevice[0].phys_path[0], '\0');
 }
 
 TEST_F(NodeScanOfManyAdapters, AFullTableKeepsThePortsAlreadyRecorded) {

@@ -99,6 +99,23 @@ TEST_F(DriverRequest, TranslatesTheDriversStatusAndHandsOnTheVendorStatusOfAFail
   }
 }
 
+TEST_F(DriverRequest, HandsOnTheVendorStatusesTenToThirteenAsNumbersAndNoOther) {
+  const struct {
+    uint16_t vendorStatus;
+    uint32_t expected;
+  } cases[] = {{10, 10}, {11, 11}, {12, 12}, {13, 13}, {9, RVXGT_UNKNOWN}, {14, RVXGT_UNKNOWN}};
+  for (const auto& one : cases) {
+    ASSERT_TRUE(simctl::failNextRequest(kPort, 11, one.vendorStatus));
+    uint32_t vendorStatus = 0xABCD;
+    EXPECT_EQ(queryPortal(&vendorStatus), RVXGT_FW_MAILBOX) << one.vendorStatus;
+    EXPECT_EQ(vendorStatus, one.expected) << one.vendorStatus;
+  }
+  // A request that succeeds leaves the word as the caller set it.
+  uint32_t vendorStatus = 0xABCD;
+  EXPECT_EQ(queryPortal(&vendorStatus), RVXGT_NONE);
+  EXPECT_EQ(vendorStatus, 0xABCDu);
+}
+
 TEST_F(DriverRequest, SendsNothingForAPortWithoutAnOpenNode) {
   const int64_t before = simctl::requestCount(kPort);
   // A closed record holds 0, which is standard input.
