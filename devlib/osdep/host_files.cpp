@@ -60,9 +60,9 @@ bool holdsDebugVersion(std::string_view text) {
 }
 
 bool holdsReleaseVersion(std::string_view text) {
-  for (size_t at = 0; at + 6 <= text.size(); ++at) {
+  for (size_t at = 0; at + 9 <= text.size(); ++at) {
     if (text[at] == '5' && text[at + 1] == '.' && text[at + 4] == '.' &&
-        text.find("-k", at + 6) != std::string_view::npos) {
+        text.find("-k", at + 7) != std::string_view::npos) {
       return true;
     }
   }
@@ -88,14 +88,12 @@ std::string_view firstString(std::string_view content, Match matches) {
   return {};
 }
 
-/// The number of a host name "hostN"; -1 when it has none or it is out of range.
+/// The number of a host name "hostN"; -1 when it has none.
 long hostNumber(std::string_view host) {
   if (host.size() <= kHostNumberAt) return -1;
   const std::string digits(host.substr(kHostNumberAt));
   if (digits[0] < '0' || digits[0] > '9') return -1;
-  errno = 0;
-  const long number = strtol(digits.c_str(), nullptr, 10);
-  return errno != 0 || number > kHostNumberMax ? -1 : number;
+  return strtol(digits.c_str(), nullptr, 10);
 }
 
 /// The saved dump of host `number` whose name sorts last; empty when there is none.
@@ -200,7 +198,7 @@ RVXGT_STATUS OSD_GetMiniDumpNoIoctl(const char* hostName, const char* destinatio
     return RVXGT_INVALID_PARAMETER;
   }
   const long number = hostNumber(host);
-  if (number < 0) {
+  if (number < 0 || number > kHostNumberMax) {
     DEV_ERROR("OSD_GetMiniDumpNoIoctl - Exit: Invalid HostNumber extracted: %d  from %s\n",
               static_cast<int>(number), hostName);
     return RVXGT_INVALID_PARAMETER;

@@ -78,7 +78,9 @@ RVXGT_STATUS libraryLogout(RVXGT_HANDLE device, const LogoutRequest& request) {
 }
 
 /// One mailbox command of the forced logout: the logout (which may also answer "accepted") or the
-/// free command (which must complete).
+/// free command (which must complete). Returns the status of moving the command and its reply; a
+/// reply that reports a failure is traced, and the entry's state then tells whether the logout
+/// took.
 RVXGT_STATUS forcedCommand(RVXGT_HANDLE device, const LogoutRequest& request, bool logout) {
   MailboxPassthru command{};
   command.command[0] = logout ? kMailboxLogout : kMailboxFreeDdb;
@@ -111,7 +113,7 @@ RVXGT_STATUS forcedCommand(RVXGT_HANDLE device, const LogoutRequest& request, bo
     DEV_ERROR("OSD_SendiSCSILogout: Free DDB mbx failed! Target ID: %x, statusRet: %x mbx: %x\n",
               request.targetId, status, reply.status[0]);
   }
-  return status;
+  return failed == MailboxStage::kStatus ? RVXGT_NONE : status;
 }
 
 RVXGT_STATUS forcedLogout(RVXGT_HANDLE device, const LogoutRequest& request,

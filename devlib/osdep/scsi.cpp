@@ -111,16 +111,18 @@ RVXGT_STATUS OSD_RVSendScsiPassThruiSCSI(RVXGT_HANDLE device, const ScsiAddress*
   }
   memcpy(record.get(), &header, sizeof header);
 
-  oxutil_SCSI_PassThroughToLogging(
-      record.get(), "OSD_RVSendScsiPassThruiSCSI-Linux Before SCSI Call:", recordLength,
-      recordLength, 0);
+  // The trace shows the data behind the header: what goes out, and what may come back.
+  const uint32_t outLength = header.direction == kScsiDataOut ? dataOutLength : 0;
+  oxutil_SCSI_PassThroughToLogging(record.get(),
+                                   "OSD_RVSendScsiPassThruiSCSI-Linux Before SCSI Call:", outLength,
+                                   dataInLength, 0);
   const GLOBAL_DEVICE& port = globalDevice[device];
   const RVXGT_STATUS status =
       port.isOPXAPIMode ? scsiThroughLibrary(port, record.get(), recordLength, dataInLength)
                         : scsiThroughDriver(device, record.get(), recordLength);
   deliverScsiAnswer(status, record.get(), dataIn, dataInLength, sense, senseLength);
-  oxutil_SCSI_PassThroughToLogging(
-      record.get(), "OSD_RVSendScsiPassThruiSCSI-Linux After SCSI Call:", recordLength,
-      recordLength, 1);
+  oxutil_SCSI_PassThroughToLogging(record.get(),
+                                   "OSD_RVSendScsiPassThruiSCSI-Linux After SCSI Call:", outLength,
+                                   dataInLength, 1);
   return status;
 }

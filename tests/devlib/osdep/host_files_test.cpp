@@ -8,8 +8,10 @@
 #include <ctime>
 #include <string>
 
+#include "base/trace.h"
 #include "osdep/driver_nodes.h"
 #include "sim_control.h"
+#include "support/device_fixtures.h"
 #include "support/scratch.h"
 
 namespace {
@@ -29,6 +31,9 @@ TEST(DriverVersion, IsTheFirstPrintableStringOfTheVersionForm) {
        "5.04.00-d7 build\0"s,
        "5.04.00-d7 build"},
       {"\0\x03version=5.04.00.05-k2\n"s, "version=5.04.00.05-k2"},
+      // A release needs two characters after its second dot before its mark.
+      {"\0version 5.04.0-k2\0"s, ""},
+      {"\0version 5.04.00-k2\0"s, "version 5.04.00-k2"},
       // Runs shorter than four characters are no strings, and other numbers no versions.
       {"5.0\0"
        "4.03.08-d4\0"
@@ -60,8 +65,8 @@ void writeDump(const std::string& name, const std::string& content) {
 
 class HostFiles : public testing::Test {
  protected:
-  // The host lays its files down when it is first reached.
-  void SetUp() override { ASSERT_GT(simctl::portCount(), 0u); }
+  // Nothing reaches the host's adapters first: its files are there as on a real host.
+  void SetUp() override { ASSERT_TRUE(simctl::available()); }
 };
 
 TEST_F(HostFiles, DriverVersionComesFromTheModuleOfTheRunningKernel) {
@@ -86,6 +91,7 @@ TEST_F(HostFiles, MiniDumpIsTheNewestOfItsHostInflatedIntoAPrivateFile) {
 }
 
 TEST_F(HostFiles, MiniDumpRefusesOtherHostNamesAndMissingDumps) {
+  traceDeviceLibrary(kDevTrace);
   writeText(std::string(kDumps) + "oxajxxx_fw_dump_4_1.bin.gz", "not gzip at all");
   const std::string destination = scratchPath("dump.bin");
   const struct {
@@ -102,6 +108,8 @@ TEST_F(HostFiles, MiniDumpRefusesOtherHostNamesAndMissingDumps) {
         << (one.host ? one.host : "null");
     EXPECT_NE(access(destination.c_str(), F_OK), 0) << "no partial dump is left";
   }
+  EXPECT_NE(deviceTraceText().find("Invalid HostNumber extracted: 10001  from host10001\n"),
+            std::string::npos);
   ASSERT_EQ(unlink("/lib/udev/oxajxxx_udev.sh"), 0);
   EXPECT_EQ(OSD_GetMiniDumpNoIoctl("host3", destination.c_str()),
             RVXGT_NOT_SUPPORTED_FOR_DRIVER_VERSION);

@@ -13,6 +13,7 @@
 #include "access/identity.h"
 #include "access/opx_library.h"
 #include "access/passthru.h"
+#include "base/trace.h"
 #include "sim_control.h"
 #include "support/device_fixtures.h"
 #include "support/driver_port.h"
@@ -106,6 +107,19 @@ TEST_F(TargetOfADriverPort, ScsiRefusesBadArgumentsAndSendsNothing) {
   EXPECT_TRUE(simLogLines("request").empty());
 }
 
+TEST_F(TargetOfADriverPort, ScsiTraceShowsTheDataOfEachDirectionAndNoMore) {
+  traceDeviceLibrary(kDevTrace);
+  uint8_t capacity[8] = {};
+  ASSERT_EQ(send(kReadCapacity10, sizeof kReadCapacity10, capacity, sizeof capacity), RVXGT_NONE);
+  const std::vector<uint8_t> data(16, 0x11);
+  ASSERT_EQ(send(kWriteBuffer, sizeof kWriteBuffer, nullptr, 0, nullptr, 0, data.data(),
+                 static_cast<uint32_t>(data.size())),
+            RVXGT_NONE);
+  const std::string trace = deviceTraceText();
+  EXPECT_NE(trace.find("After SCSI PassThru Call (size=8:8)"), std::string::npos);
+  EXPECT_NE(trace.find("Before SCSI PassThru Call (size=16:16)"), std::string::npos);
+}
+
 TEST_F(TargetOfADriverPort, ScsiToATargetWithoutSessionFailsAndLeavesTheDataAlone) {
   const ScsiAddress other{0, kTarget + 1, 0};
   uint8_t data[8];
@@ -164,6 +178,15 @@ TEST_F(LogoutOfADriverPort, ForcedLogoutGivesUpAfterItsAttempts) {
   // Each attempt: the logout, the free command and a read of the entry; one read before.
   EXPECT_EQ(mailboxCommands(), 7u);
   EXPECT_EQ(simctl::targetState(kPort, kTarget), 4);
+}
+
+TEST_F(LogoutOfADriverPort, ForcedLogoutWhoseEntryIsFreeSucceedsThoughTheFreeCommandFailed) {
+  ASSERT_TRUE(simctl::ignoreLogouts(kPort, 1));
+  // The first read of the entry and the mailbox logout run; the free command fails.
+  ASSERT_TRUE(simctl::failMailbox(kPort, 1, 2));
+  EXPECT_EQ(logOut(kTarget, 0, 2), RVXGT_NONE);
+  EXPECT_EQ(forcedPauses(), 1u);
+  EXPECT_EQ(simctl::targetState(kPort, kTarget), 0);
 }
 
 TEST_F(LogoutOfADriverPort, ForcedLogoutThatTakesOnTheLastAttemptSucceeds) {
