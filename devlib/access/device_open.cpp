@@ -143,7 +143,7 @@ RVXGT_STATUS openThroughDriver(uint32_t instance, RVXGT_HANDLE* device, uint32_t
              "Message=%s\n",
              instance, *device, status, RVGetErrorStringiSCSI(status));
   if (status != RVXGT_NONE) {
-    // A node whose model was not known stays open for the caller to close.
+    // The node open closes a node it refuses; this closes whatever else the record still holds.
     if (isDeviceHandle(instance)) closeDescriptor(globalDevice[instance]);
     return status;
   }
