@@ -14,6 +14,7 @@
 #include "base/bytes.h"
 #include "base/text.h"
 #include "base/trace.h"
+#include "base/utilities.h"
 
 uint32_t g_OPXAPILibInitStatus = kOpxNotLoaded;
 void* g_OPXLibHandle = nullptr;
@@ -32,10 +33,6 @@ constexpr const char* kLastErrorPrefix = "Error Message Returned: ";
 /// The loader's text may take what is left of the buffer but these two bytes.
 constexpr uint32_t kLastErrorReserve = 26;
 constexpr uint32_t kLoadErrorSize = 128;
-
-// The fill patterns of pointers that were never set.
-constexpr uint32_t kUninitialisedFill = 0xCCCCCCCC;
-constexpr uint32_t kUnsetFill = 0xFFFFFFFF;
 
 const char* loaderError() {
   const char* text = dlerror();
@@ -217,35 +214,9 @@ RVXGT_STATUS IFOPXCleanUp(void* argument) {
   return status;
 }
 
-void* opxif_Malloc(size_t size) {
-  if (size == 0) {
-    DEV_WARNING("**Attempted to allocate ZERO bytes - returning NULL...\n");
-    return nullptr;
-  }
-  void* block = malloc(size);
-  if (block == nullptr) {
-    DEV_WARNING("**Attempted to allocate %d bytes failed - OUT OF MEMORY - returning NULL...\n",
-                int(size));
-  }
-  return block;
-}
+// The binding's allocation behaves, and traces, as the device library's own.
+void* opxif_Malloc(size_t size) { return ioxutil_Malloc(size); }
 
-void* opxif_ZMalloc(size_t size) {
-  void* block = opxif_Malloc(size);
-  if (block != nullptr) memset(block, 0, size);
-  return block;
-}
+void* opxif_ZMalloc(size_t size) { return ioxutil_ZMalloc(size); }
 
-void opxif_PtrFree(void** pointer) {
-  if (pointer == nullptr || *pointer == nullptr) {
-    DEV_WARNING("CoreFree: Attempted to free NULL pointer...\n");
-    return;
-  }
-  const auto low = uint32_t(reinterpret_cast<uintptr_t>(*pointer));
-  if (low == kUninitialisedFill || low == kUnsetFill) {
-    DEV_WARNING("CoreFree: Attempted to free UnInitialized pointer...\n");
-    return;
-  }
-  free(*pointer);
-  *pointer = nullptr;
-}
+void opxif_PtrFree(void** pointer) { ioxutil_PtrFree(pointer); }

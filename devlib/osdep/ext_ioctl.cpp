@@ -65,24 +65,9 @@ constexpr int kUnknown = -1;
 int g_KernelIsCurrent = kUnknown;
 int g_HostIsOther = kUnknown;
 
-void copyHead(const ExtIoctl& from, ExtIoctlAlignedHead& to) {
-  memcpy(to.Signature, from.Signature, sizeof to.Signature);
-  to.AddressWidth = from.AddressWidth;
-  to.Version = from.Version;
-  to.SubCode = from.SubCode;
-  to.Instance = from.Instance;
-  to.Status = from.Status;
-  to.DetailStatus = from.DetailStatus;
-  to.CallerWord = from.CallerWord;
-  to.RequestLength = from.RequestLength;
-  to.ResponseLength = from.ResponseLength;
-  to.RequestAddress = from.RequestAddress;
-  to.ResponseAddress = from.ResponseAddress;
-  to.DriverInstance = from.DriverInstance;
-  memcpy(to.vendorSpecificStatus, from.vendorSpecificStatus, sizeof to.vendorSpecificStatus);
-}
-
-void copyHead(const ExtIoctlAlignedHead& from, ExtIoctl& to) {
+// The packed record and the aligned copies name the same fields; only their offsets differ.
+template <typename From, typename To>
+void copyHead(const From& from, To& to) {
   memcpy(to.Signature, from.Signature, sizeof to.Signature);
   to.AddressWidth = from.AddressWidth;
   to.Version = from.Version;
