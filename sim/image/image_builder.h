@@ -62,6 +62,7 @@ struct ComponentPlan {
   ImageVersion version;
   uint16_t cardTypeMask;  ///< 0: every card type
   uint16_t chipRevision;  ///< 0: every revision
+  uint32_t size = 0;      ///< 0: the size the builder gives the component for its region
 };
 
 /// What a combined image holds; tests change a default plan to build the images that must be

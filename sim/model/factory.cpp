@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/ids.h"
+#include "image/image_builder.h"
 #include "model/field.h"
 #include "model/wire.h"
 
@@ -87,6 +88,10 @@ void buildConvergedFlash(const Model& model, uint32_t adapter, uint32_t firstIns
                          MutableBytes flash) {
   writeLayoutTable(model, flash);
   const std::string serial = serialOf(model, adapter);
+  // Boot code, firmware and the other components, as an update image would bring them.
+  for (uint8_t code : image::factoryRegionCodes(model)) {
+    image::fillFactoryRegion(model, code, regionBytes(model, flash, code));
+  }
 
   MutableBytes parameters = regionBytes(model, flash, kRegionParameters);
   std::fill_n(parameters.begin(), std::min<size_t>(kParameterBytes, parameters.size()), 0);
@@ -119,6 +124,9 @@ void buildFirstGenFlash(const Model& model, uint32_t adapter, uint32_t firstInst
                         MutableBytes flash) {
   const FirstGenMap& map = firstGenMap(model);
   const std::string serial = serialOf(model, adapter);
+  const image::ImageVersion version = image::factoryVersion(model);
+  putBytes(flash, map.bootCode, image::buildBootImage(model, version));
+  putBytes(flash, map.rom, image::buildRomImage(model, version));
   for (uint32_t port = 0; port < model.ports; ++port) {
     buildInitFw(model, firstInstance + port, iscsiNameOf(serial, port),
                 slice(flash, map.initFw[port], wire::kInitFwSize));

@@ -22,14 +22,13 @@ constexpr uint16_t kTypeCopper = 1;
 constexpr uint16_t kTypeFiber = 2;
 constexpr uint32_t kFirstPciFunction = 4;
 
-std::string firmwareText(const Model& model) {
+std::string firmwareText(const Model& model, const uint16_t (&firmware)[4]) {
   char text[32];
   if (isConverged(model)) {
-    snprintf(text, sizeof text, "%u.%02u.%02u", model.firmware[0], model.firmware[1],
-             model.firmware[2]);
+    snprintf(text, sizeof text, "%u.%02u.%02u", firmware[0], firmware[1], firmware[2]);
   } else {
-    snprintf(text, sizeof text, "%u.%02u.%02u.%02u", model.firmware[0], model.firmware[1],
-             model.firmware[2], model.firmware[3]);
+    snprintf(text, sizeof text, "%u.%02u.%02u.%02u", firmware[0], firmware[1], firmware[2],
+             firmware[3]);
   }
   return text;
 }
@@ -88,7 +87,7 @@ void buildPortal(const Host& host, uint32_t port, MutableBytes record) {
   putText(record, wire::kPortalManufacturer, wire::kPortalText, kManufacturer);
   putText(record, wire::kPortalModel, wire::kPortalText, model.boardText);
   putText(record, wire::kPortalDriverVersion, wire::kPortalText, kDriverVersion);
-  putText(record, wire::kPortalFwVersion, wire::kPortalText, firmwareText(model));
+  putText(record, wire::kPortalFwVersion, wire::kPortalText, firmwareText(model, state.firmware));
   putText(record, wire::kPortalOptRomVersion, wire::kPortalText, optionRomText(model));
   put16(record, wire::kPortalType, isConverged(model) ? kTypeFiber : kTypeCopper);
   put32(record, wire::kPortalDriverAttr, 0);
@@ -144,7 +143,7 @@ void buildFwSysInfo(const Host& host, uint32_t port, MutableBytes record) {
 void buildFwInfo(const Host& host, uint32_t port, MutableBytes record) {
   clear(record);
   const Model& model = host.modelOfPort(port);
-  putWords(record, wire::kFwInfoVersion, model.firmware);
+  putWords(record, wire::kFwInfoVersion, host.state->ports[port].firmware);
   put16(record, wire::kFwInfoIscsiMajor, kIscsiMajor);
   put16(record, wire::kFwInfoIscsiMinor, kIscsiMinor);
   putWords(record, wire::kFwInfoOptRom, model.optionRom);
@@ -156,7 +155,7 @@ void buildFwDetail(const Host& host, uint32_t port, MutableBytes record) {
   const uint64_t uptime = firmwareUptimeMs(host, port);
   put32(record, wire::kFwDetailUptimeSeconds, static_cast<uint32_t>(uptime / 1000));
   put32(record, wire::kFwDetailUptimeMillis, static_cast<uint32_t>(uptime % 1000));
-  putWords(record, wire::kFwDetailVersion, model.firmware);
+  putWords(record, wire::kFwDetailVersion, host.state->ports[port].firmware);
   put16(record, wire::kFwDetailIscsiMajor, kIscsiMajor);
   put16(record, wire::kFwDetailIscsiMinor, kIscsiMinor);
   putWords(record, wire::kFwDetailOptRom, model.optionRom);

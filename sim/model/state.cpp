@@ -15,6 +15,7 @@
 #include "model/clock.h"
 #include "model/factory.h"
 #include "model/field.h"
+#include "model/firmware_area.h"
 #include "model/host_files.h"
 #include "model/real_libc.h"
 #include "model/targets.h"
@@ -231,6 +232,7 @@ void reloadPort(Host& host, uint32_t port, uint64_t nowNs) {
          sizeof state.initFw);
   state.linkUp = 1;
   state.firmwareStartNs = nowNs;
+  readFlashFirmwareVersion(host, state.adapter, state.firmware);
   state.readyAtNs = nowNs;
   state.mailboxReplyLength = 0;
   state.eventCount = 0;

@@ -44,6 +44,7 @@ struct PortState {
   uint8_t aenEnabled;
   uint8_t bootFlags;            // control: the port boots from iSCSI
   uint64_t firmwareStartNs;     // virtual time of the last firmware start
+  uint16_t firmware[4];         // the running version, as the last firmware start found it
   uint64_t readyAtNs;           // the firmware answers "not ready" before this
   uint8_t initFw[768];          // the running copy
   uint32_t mailboxReplyLength;  // 0: no reply kept

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "image/image_builder.h"
 #include "model/factory.h"
 #include "model/field.h"
 
@@ -38,16 +39,20 @@ void buildVpd(const Model& model, const std::string& serial, MutableBytes vpd) {
 
   const size_t readOnly = at;
   at += 3;
-  const Field readOnlyFields[] = {
+  const Field identityFields[] = {
       {"PN", std::string(model.boardText.substr(2)) + "-2P"},
       {"EC", "A01"},
       {"SN", serial},
       {"MN", "4F58"},
       {"V0", "10 Gb converged port"},
-      {"RM", std::string(model.packageVersion)},
-      {"RV", std::string(1, '\0')},
   };
-  for (const Field& field : readOnlyFields) at = putField(vpd, at, field);
+  for (const Field& field : identityFields) at = putField(vpd, at, field);
+  // The version fields, in the forms an update writes them, then the image version and the sum.
+  for (const image::VpdField& field : image::factoryVpdFields(model)) {
+    at = putField(vpd, at, {field.keyword.c_str(), field.value});
+  }
+  at = putField(vpd, at, {"RM", std::string(model.packageVersion)});
+  at = putField(vpd, at, {"RV", std::string(1, '\0')});
   put8(vpd, readOnly, kReadOnlyTag);
   put16(vpd, readOnly + 1, static_cast<uint16_t>(at - readOnly - 3));
 
