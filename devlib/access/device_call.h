@@ -21,6 +21,24 @@ inline constexpr CallLines kWriteLines{.exit = "Exit: %s: ret = %x\n"};
 /// For a call that writes entry and exit lines of its own, or none.
 inline constexpr CallLines kOwnLines{.enter = nullptr, .exit = nullptr};
 
+// The other exit lines of the device API's calls. A call that writes its entry line before the
+// lock (DEV_ENTER, then the frame) uses kLateLines; one whose exit line names no status, or goes
+// at another level than kDevTrace, writes that line itself with a set whose exit is null.
+inline constexpr CallLines kBareExitLines{.exit = "Exit: %s\n"};
+inline constexpr CallLines kStatusRetLines{.exit = "Exit: %s, statusRet = %#x\n"};
+inline constexpr CallLines kRetLines{.exit = "Exit: %s, ret = %x\n"};
+inline constexpr CallLines kErrorTextLines{.exit = "Exit: %s, ret = 0x%x, ErrorStr=%s\n"};
+inline constexpr CallLines kWriteTextLines{.exit = "Exit: %s: ret = %x (%s)\n"};
+inline constexpr CallLines kStatisticsLines{.exit = "Exit %s, rc = %#x\n"};
+inline constexpr CallLines kDcbxLines{.enter = nullptr, .exit = "%s: rc=x0%x\n"};
+inline constexpr CallLines kEnterOnlyLines{.exit = nullptr};
+inline constexpr CallLines kLateLines{.enter = nullptr};
+inline constexpr CallLines kLateWriteLines{.enter = nullptr, .exit = "Exit: %s: ret = %x\n"};
+inline constexpr CallLines kSendTargetsLines{.exit = "Exit: %s: ret = %x\n",
+                                             .noLock = "Enter/Exit: %s, unable to reserve mutex\n"};
+inline constexpr CallLines kLateErrorTextLines{.enter = nullptr,
+                                               .exit = "Exit: %s, ret = 0x%x, ErrorStr=%s\n"};
+
 /// Checks the handle, holds the access lock for its lifetime and traces entry and exit.
 ///
 ///     DeviceCall call(device, __func__);

@@ -2,9 +2,25 @@
 // records they describe.
 #include <gtest/gtest.h>
 
-#include "base/port_records.h"
-#include "base/stats_records.h"
-#include "base/target_records.h"
+#include <cstring>
+
+#include "access/device_call.h"
+#include "api/adapter_params_api.h"
+#include "api/boot_api.h"
+#include "api/chap_api.h"
+#include "api/dcbx_api.h"
+#include "api/defaults_api.h"
+#include "api/diag_api.h"
+#include "api/dump_api.h"
+#include "api/flash_api.h"
+#include "api/init_fw_api.h"
+#include "api/isns_api.h"
+#include "api/log_api.h"
+#include "api/port_api.h"
+#include "api/scsi_api.h"
+#include "api/send_targets_api.h"
+#include "api/stats_api.h"
+#include "api/target_api.h"
 
 namespace {
 
@@ -33,6 +49,14 @@ TEST(ApiTables, TargetWriteBitsNameTheFailedSteps) {
   EXPECT_EQ(kDdbWriteResults[kDdbFlashFailed], RVXGT_SETDDB_FLASH_FAIL);
   EXPECT_EQ(kDdbWriteResults[kDdbLogoutFailed | kDdbRamFailed | kDdbFlashFailed],
             RVXGT_SETDDB_LOGO_RFFAIL);
+}
+
+TEST(ApiTables, ComponentNamesFollowTheRecord) {
+  SUBCOMPONENT_VERSIONS versions{};
+  EXPECT_STREQ(kComponentVersionNames.front(), "MultiBootVersion");
+  EXPECT_STREQ(kComponentVersionNames.back(), "BootLoader");
+  EXPECT_EQ(versions.BootLoader - versions.MultiBootVersion,
+            ptrdiff_t(kComponentVersionChars * (kComponentVersionNames.size() - 1)));
 }
 
 }  // namespace
