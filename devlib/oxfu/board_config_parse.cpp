@@ -21,6 +21,8 @@ constexpr char kRangeClose = ']';
 constexpr char kValueMark = '=';
 constexpr char kHexSuffix = 'h';
 constexpr std::string_view kRangeStart = "0-";
+constexpr std::string_view kHexPrefix = "0x";
+constexpr std::string_view kHexPrefixUpper = "0X";
 constexpr std::string_view kBlanks = " \t\r";
 constexpr uint32_t kBitsPerByte = 8;
 constexpr uint32_t kLastBit = 7;
@@ -104,7 +106,11 @@ class LineParser {
     if (mark == std::string_view::npos) {
       return fail("parseBoardConfigBuffer() - missing '=' marker for item '%s'", name);
     }
-    const std::string_view value = withoutBlanks(line_.substr(mark + 1));
+    std::string_view value = withoutBlanks(line_.substr(mark + 1));
+    if (value.size() > kHexPrefix.size() &&
+        (value.starts_with(kHexPrefix) || value.starts_with(kHexPrefixUpper))) {
+      value.remove_prefix(kHexPrefix.size());
+    }
     uint32_t parsed = 0;
     size_t digits = 0;
     for (; digits < value.size(); ++digits) {

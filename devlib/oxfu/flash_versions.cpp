@@ -99,8 +99,9 @@ uint32_t numberOf(std::string_view digits) {
 
 /// The multi-boot texts from the first RM or V9 field of the VPD.
 void setVpdMultiBoot(const VPDINFOV2& info, OXFU_IMAGE_VERSIONS* report) {
-  const uint32_t count = info.NumEntries < kVpdEntries ? info.NumEntries : kVpdEntries;
-  for (uint32_t n = 0; n < count; ++n) {
+  // Entries 0 to NumEntries are held: the identifier string, then the fields.
+  const uint32_t held = info.NumEntries < kVpdEntries ? info.NumEntries + 1 : kVpdEntries;
+  for (uint32_t n = 0; n < held; ++n) {
     const std::string_view keyword = textOf(info.Entries[n].Tag);
     if (keyword != kMultiBootKeywords[0] && keyword != kMultiBootKeywords[1]) continue;
     const std::string_view digits = trimmed(textOf(info.Entries[n].Data));
