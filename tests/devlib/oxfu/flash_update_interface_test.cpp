@@ -113,6 +113,53 @@ TEST(ImageVersions, ATableImageReportsItsOwnVersionAndEveryComponents) {
   EXPECT_STREQ(versions.PegTune, "");
 }
 
+TEST(UpdateEntry, TheChecksBeforeTheFamilyDriverRefuseAndWriteNothing) {
+  Card card;
+  card.regions = {{kRegionFirmware, Buffer(4096, 0xFF)}, {kRegionVpd, Buffer(256, 0xFF)}};
+  cardbinding::bind(kK7KIscsiDeviceId, &card);
+  cardbinding::bind(kDorvanFcoeDeviceId, &card);
+  const Buffer image = crafted::build(k7kImage());
+  struct Case {
+    const char* what;
+    uint32_t deviceId;
+    uint16_t revision;
+    const uint8_t* image;
+    uint32_t status;
+  };
+  const Case kCases[] = {
+      {"a revision of no family", kK7KIscsiDeviceId, 81, image.data(), OXFU_STATUS_UNKNOWN_CHIP},
+      {"no firmware for revision 84", kK7KIscsiDeviceId, 84, image.data(),
+       OXFU_STATUS_INCORRECT_CHIP_VERSION},
+      {"a family without a driver", kDorvanFcoeDeviceId, 1, image.data(),
+       OXFU_STATUS_UNKNOWN_DEVICE},
+      {"no image", kK7KIscsiDeviceId, 88, nullptr, OXFU_STATUS_FAIL},
+      // logged through the callback the last lookup installed
+      {"a device without an entry", kBrisaIscsiDeviceId, 1, image.data(),
+       OXFU_STATUS_UNKNOWN_DEVICE},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(oxfuUpdateFirmwareImage(&card, c.deviceId, c.revision, 0x1234, 0x4F58, "OXEY512",
+                                      uint32_t(image.size()), c.image),
+              c.status)
+        << c.what;
+  }
+  EXPECT_EQ(card.writes, 0u);
+  EXPECT_TRUE(card.logged(kOxfuError, "oxfuUpdateFirmwareImage2: deviceID 6202 not found in OXFU"));
+
+  const uint32_t size = uint32_t(image.size());
+  EXPECT_EQ(oxfuValidateFirmwareImage(kK7KIscsiDeviceId, 0x1234, 0x4F58, 88, size, nullptr), 1u);
+  EXPECT_EQ(oxfuValidateFirmwareImage(kModelJ315, 0x1234, 0x4F58, 88, size, image.data()),
+            OXFU_STATUS_UNKNOWN_DEVICE);
+  EXPECT_EQ(oxfuPostValidateFirmwareImage(&card, kK7KIscsiDeviceId, 0x1234, 0x4F58, 88, "", size,
+                                          nullptr),
+            1u);
+  for (const uint32_t deviceId : {kDorvanFcoeDeviceId, kCorraIscsiDeviceId}) {
+    EXPECT_EQ(
+        oxfuPostValidateFirmwareImage(&card, deviceId, 0x1234, 0x4F58, 1, "", size, image.data()),
+        OXFU_STATUS_UNKNOWN_DEVICE);
+  }
+}
+
 struct AdapterReport {
   uint32_t status;
   std::vector<OXFU_SUPPORTED_ADAPTER> list;
