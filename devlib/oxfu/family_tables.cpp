@@ -99,6 +99,23 @@ constexpr std::array kCorraRows = {
               CrbInitRule::kNone, true, false, false},
 };
 
+// The write orders; the VPD regions come last and are written by the VPD step.
+constexpr std::array<uint8_t, 8> kK7KSequence = {
+    kRegionFcoeBootK7K, kRegionIscsiBoot, kRegionNicBoot,      kRegionCrbInit,
+    kRegionBootLoader,  kRegionPegtune,   kFirmwareOfRevision, kRegionVpd,
+};
+constexpr std::array<uint8_t, 13> kBrisaSequence = {
+    kRegionFcoeBootK7K, kRegionNicBoot,    kRegionFcoeBoot,     kRegionIscsiBoot,  kRegionCrbInit,
+    kRegionBootLoader,  kRegionPegtune,    kRegionFcoeFirmware, kRegionFcFirmware, kRegionFirmware,
+    kRegionVpd,         kRegionFcPort0Vpd, kRegionFcPort1Vpd,
+};
+constexpr std::array<uint8_t, 10> kCorraSequence = {
+    kRegionNicBoot,       kRegionFcoeBoot, kRegionIscsiBoot, kRegionCrbInit,
+    kRegionBootLoader,    kRegionPegtune,  kRegionFirmware,  kRegionMinidumpTemplate,
+    kRegionResetSequence, kRegionVpd,
+};
+static_assert(kBrisaSequence.size() <= kMaxSequence);
+
 constexpr std::array kErrorCodes = {
     UpdateErrorRow{kRegionFcFirmware, OXFU_STATUS_ERROR_UPDATE_FC_FIRMWARE_REGION, 0},
     UpdateErrorRow{kRegionFcoeBootK7K, OXFU_STATUS_ERROR_UPDATE_FCOE_BOOT_CODE_REGION,
@@ -124,6 +141,8 @@ constexpr std::array kErrorCodes = {
 const FamilyUpdate kK7KUpdate{OxfuFamily::kK7K,
                               "oxfuFlashUpdateK7K",
                               kK7KRows,
+                              kK7KSequence,
+                              1,
                               OxcDefaultsRule::kInRegionBuffer,
                               VpdRule::kFirstVpdEntry,
                               false,
@@ -133,6 +152,8 @@ const FamilyUpdate kK7KUpdate{OxfuFamily::kK7K,
 const FamilyUpdate kBrisaUpdate{OxfuFamily::kBrisa,
                                 "oxfuFlashUpdateBrisa",
                                 kBrisaRows,
+                                kBrisaSequence,
+                                3,
                                 OxcDefaultsRule::kInRegionBuffer,
                                 VpdRule::kVpdAndFcPorts,
                                 false,
@@ -142,6 +163,8 @@ const FamilyUpdate kBrisaUpdate{OxfuFamily::kBrisa,
 const FamilyUpdate kCorraUpdate{OxfuFamily::kCorra,
                                 "oxfuFlashUpdateCorra",
                                 kCorraRows,
+                                kCorraSequence,
+                                0,
                                 OxcDefaultsRule::kInComponentLogged,
                                 VpdRule::kEveryVpdEntry,
                                 true,

@@ -73,11 +73,18 @@ enum class VpdRule : uint8_t {
   kEveryVpdEntry,  ///< Corra: each 0x81 entry; a failure makes the result 39
 };
 
+/// The slot of the K7K update sequence that the firmware code of the chip revision fills (0x74 for
+/// revision 84, 0x97 for 88 and 92 on); 0 names no region, so the slot is left out for any other
+/// revision and no firmware region is expected or written.
+inline constexpr uint8_t kFirmwareOfRevision = 0;
+
 /// One family's skeleton settings.
 struct FamilyUpdate {
   OxfuFamily family;
   const char* name;  ///< the driver's name, the first word of its messages
   std::span<const RegionRow> rows;
+  std::span<const uint8_t> sequence;  ///< region codes in write order, VPD codes last
+  uint32_t skippableVpdCodes;         ///< the VPD codes at its end that a skip leaves out
   OxcDefaultsRule oxcDefaults;
   VpdRule vpd;
   bool failureByRegionCode;  ///< the result of a failed region is oxfuGetUpdateErrorCode (Corra)
@@ -104,6 +111,9 @@ struct FirmwareRange {
 };
 extern const FirmwareRange kCrbInitSkipFirmware[2];
 
+/// The code that ends the regions of a card's flash layout list.
+inline constexpr uint32_t kFltListEndCode = 0xFF;
+
 /// The least work buffer for a region's previous contents; it grows to the largest flash region
 /// whose row keeps the OXC defaults, so a read never passes it.
 inline constexpr uint32_t kBootWorkBufferMin = 0x40000;
@@ -112,6 +122,12 @@ uint32_t workBufferSize(const FamilyUpdate& family, const OXFU_FLT_LIST& list);
 /// Pauses of an update, in seconds.
 inline constexpr uint32_t kRegionPauseSeconds = 2;
 inline constexpr uint32_t kSequencePauseSeconds = 1;
+
+/// The K7K firmware region of a chip revision: 0x74 for 84, 0x97 for 88 and for 92 and above, else
+/// 0 (none).
+uint8_t k7kFirmwareRegion(uint16_t chipRevision);
+inline constexpr uint16_t kK7KRevisionFirmware97 = 88;
+inline constexpr uint16_t kK7KRevisionsFrom = 92;
 
 /// The family's sequence, as its oxfuInit...FlashUpdateSequence builds it (Corra takes no skip).
 std::vector<uint32_t> updateSequence(const FamilyUpdate& family, uint16_t chipRevision,
@@ -190,7 +206,11 @@ uint32_t oxfuPostValidateFlash(void* context, int32_t entry, uint32_t deviceId,
                                const uint8_t* image);
 
 /// The running firmware's version: the entry's callback, else the firmware region's bytes 4, 5 and
-/// the u16 at 6. 28 when the family has no firmware region for the revision.
+/// the u16 at 6. 28 when the family has no firmware region for the revision, 27 for a null output.
+inline constexpr uint32_t kFirmwareMajorByte = 4;
+inline constexpr uint32_t kFirmwareMinorByte = 5;
+inline constexpr uint32_t kFirmwareSubMinorWord = 6;
+inline constexpr uint32_t kFirmwareVersionBytes = 8;
 uint32_t oxfuGetAdapterFWVersion(void* context, int32_t entry, uint32_t deviceId,
                                  uint16_t chipRevision, uint32_t* major, uint32_t* minor,
                                  uint32_t* subMinor);

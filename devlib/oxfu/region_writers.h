@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "base/bytes.h"
+#include "oxfu/image_combination.h"
 #include "oxfu/image_layout.h"
 #include "oxfu/oxfu_records.h"
 
@@ -43,6 +44,11 @@ int oxfuUpdateBrisaiSCSIBootCode(MutableBytes destination, Bytes image, const IL
 int oxfuUpdateK7KNICBootCode(MutableBytes destination, Bytes image, const ILT_Region_t& region);
 int oxfuUpdateBrisaNICBootCode(MutableBytes destination, Bytes image, const ILT_Region_t& region);
 int oxfuUpdateK7KNICPartition(MutableBytes destination, Bytes image, const ILT_Region_t& region);
+/// The one routine behind the copy operations: places the component and runs the step of `copy`
+/// on it; `identity` and `deviceId` serve the personalising steps only. 1 or 0 as above.
+int copyComponent(ComponentCopy copy, MutableBytes destination, Bytes image,
+                  const ILT_Region_t& region, const OXFU_ADAPTER_IDENTITY& identity,
+                  uint16_t deviceId);
 
 /// The K7K driver's writer: 1 for no buffer or a code not its own (0x72, 0x70, the revision's
 /// firmware code, 0x73, 0x07, 0x4F, 0x81), else the entry's WriteFlashRegion result.
