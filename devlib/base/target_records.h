@@ -24,7 +24,7 @@ inline constexpr uint16_t kIscsiOptionBidiChap = 0x10;
 
 /// The target-entry record of the closed library (552 bytes), beyond the RAM record's fields of
 /// base/firmware_records.h.
-namespace DriverDdbRecord {
+namespace DRIVER_DDB_RECORD {
 enum Offset : uint32_t {
   kTargetId = 0,  ///< written as u16
   kValidEntries = 4,
@@ -38,7 +38,7 @@ enum Offset : uint32_t {
 inline constexpr uint32_t kSize = 552;
 /// The firmware-entry bytes a read takes and a RAM write sends.
 inline constexpr uint32_t kEntryData = 464;
-}  // namespace DriverDdbRecord
+}  // namespace DRIVER_DDB_RECORD
 
 /// The map of target IDs present in RAM and flash (`RVGetTargetIDList`, the closed library's
 /// target list). `Size` says how many map bytes are in use; this record has room for every target
