@@ -38,6 +38,7 @@ enum class Operation : uint32_t {
   kMiniDump,
   kRemoveNode,
   kNodeMode,
+  kLoseFlashWrites,
 };
 
 /// A control call: `value` and `extra` carry numbers, `data` bytes in, `out` bytes back. Returns

@@ -60,6 +60,10 @@ bool failMailbox(uint32_t port, uint32_t count, uint32_t passing) {
   return done(call(Operation::kFailMailbox, port, count, passing));
 }
 
+bool loseFlashWrites(uint32_t port, uint32_t count) {
+  return done(call(Operation::kLoseFlashWrites, port, count));
+}
+
 bool ignoreLogouts(uint32_t port, uint32_t count) {
   return done(call(Operation::kIgnoreLogouts, port, count));
 }

@@ -32,6 +32,9 @@ bool failMailbox(uint32_t port, uint32_t count, uint32_t passing = 0);
 /// The port's next `count` logouts (by driver request or through the closed library) do not
 /// take effect and fail.
 bool ignoreLogouts(uint32_t port, uint32_t count);
+/// The port's next `count` pass-through writes into flash are answered as done but store nothing,
+/// as a flash that does not take them.
+bool loseFlashWrites(uint32_t port, uint32_t count);
 /// Link up or down.
 bool setLink(uint32_t port, bool up);
 

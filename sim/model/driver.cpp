@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/passthru.h"
 #include "model/request_log.h"
 #include "model/wire.h"
 
@@ -26,6 +27,7 @@ constexpr RequestRow kRequests[] = {
     {wire::kIntGetData, wire::kIntPassthru, "INT_CC_GET_DATA", handlePassthruGet},
     {wire::kIntSetData, wire::kIntPassthru, "INT_CC_SET_DATA", handlePassthruSet},
     {wire::kIntReset, -1, "INT_CC_HBA_RESET", handleReset},
+    {wire::kIntCopyFwFlash, -1, "INT_CC_COPY_FW_FLASH", handleCopyFirmware},
     {wire::kIntLogout, -1, "INT_CC_LOGOUT_ISCSI", handleLogout},
     {wire::kIntGetFwSysInfo, -1, "INT_CC_GET_FW_SYSINFO", handleFwSysInfo},
     {wire::kIntGetFwState, -1, "INT_CC_GET_FW_STATE", handleFwState},

@@ -1,5 +1,6 @@
 // The data pass-through: reads and writes of the adapter's flash areas, RAM copies, system
 // information and the firmware mailbox, each named by a data type and an offset.
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -174,7 +175,6 @@ uint32_t writePassthru(Host& host, uint32_t port, uint32_t typeAndOffset, Bytes 
     case wire::kPassSysInfo2:
       return wire::kStatusOk;  // the firmware takes the block and keeps nothing of it
     case wire::kPassCrashRecord:
-    case wire::kPassBootCode:
     case wire::kPassFwInfo:
     case wire::kPassConnErrors:
     case wire::kPassArp:
@@ -186,6 +186,11 @@ uint32_t writePassthru(Host& host, uint32_t port, uint32_t typeAndOffset, Bytes 
   const MutableBytes area = flashArea(host, port, type);
   if (area.empty() || !fitsIn(area.size(), offset, in.size())) {
     return wire::kStatusInvalidParameter;
+  }
+  PortState& state = host.state->ports[port];
+  if (state.flashWritesLost != 0) {
+    --state.flashWritesLost;
+    return wire::kStatusOk;
   }
   // Flash keeps every byte not written, so a small write leaves its neighbours as they were.
   putBytes(area, offset, in);
@@ -223,6 +228,24 @@ void handlePassthruSet(Host& host, const DriverRequest& request, DriverReply& re
   }
   reply.status =
       writePassthru(host, request.port, typeAndOffset, request.in.subspan(wire::kPassData, length));
+}
+
+void handleCopyFirmware(Host& host, const DriverRequest& request, DriverReply& reply) {
+  if (request.in.size() < sizeof(uint32_t)) {
+    reply.status = wire::kStatusBufferTooSmall;
+    return;
+  }
+  const uint32_t direction = get32(request.in, 0);
+  if (isConverged(host.modelOfPort(request.port)) || direction > 1) {
+    reply.status = wire::kStatusInvalidParameter;
+    return;
+  }
+  const MutableBytes first = flashArea(host, request.port, wire::kPassFirmware1);
+  const MutableBytes second = flashArea(host, request.port, wire::kPassFirmware2);
+  const size_t length = std::min(first.size(), second.size());
+  const MutableBytes from = (direction == 0 ? first : second).first(length);
+  const MutableBytes to = (direction == 0 ? second : first).first(length);
+  memmove(to.data(), from.data(), length);
 }
 
 }  // namespace sim

@@ -16,4 +16,10 @@ uint32_t readPassthru(const Host& host, uint32_t port, uint32_t typeAndOffset, M
 /// Writes the bytes; a mailbox type runs the command. Returns a driver status.
 uint32_t writePassthru(Host& host, uint32_t port, uint32_t typeAndOffset, Bytes in);
 
+struct DriverRequest;
+struct DriverReply;
+/// The copy of one first-generation firmware image over the other: the u32 direction word 0
+/// copies image 1 over image 2, 1 image 2 over image 1, as far as the smaller area reaches.
+void handleCopyFirmware(Host& host, const DriverRequest& request, DriverReply& reply);
+
 }  // namespace sim

@@ -62,6 +62,7 @@ struct PortState {
   uint32_t mailboxPasses;         // mailbox commands that run before the failures below
   uint32_t mailboxFailures;       // the next mailbox commands fail
   uint32_t logoutIgnored;         // the next logouts leave the target logged in
+  uint32_t flashWritesLost;       // the next flash writes are answered as done and store nothing
   uint32_t requestCount;          // requests served for this port
   uint32_t resetCount;
   uint32_t isnsReplies;  // injected iSNS responses, handed out in turn

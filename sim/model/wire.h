@@ -37,6 +37,7 @@ inline constexpr uint32_t kScsiPassthru = kRequestBase + 0x05;
 inline constexpr uint32_t kIntGetData = kRequestBase + 0x10;
 inline constexpr uint32_t kIntSetData = kRequestBase + 0x11;
 inline constexpr uint32_t kIntReset = kRequestBase + 0x14;
+inline constexpr uint32_t kIntCopyFwFlash = kRequestBase + 0x15;
 inline constexpr uint32_t kIntLogout = kRequestBase + 0x16;
 inline constexpr uint32_t kIntGetFwSysInfo = kRequestBase + 0x1E;
 inline constexpr uint32_t kIntGetFwState = kRequestBase + 0x20;

@@ -80,6 +80,9 @@ int64_t portOperation(Host& host, const ControlCall& call) {
     case Operation::kIgnoreLogouts:
       port.logoutIgnored = static_cast<uint32_t>(call.value);
       return 0;
+    case Operation::kLoseFlashWrites:
+      port.flashWritesLost = static_cast<uint32_t>(call.value);
+      return 0;
     case Operation::kSetLink:
       port.linkUp = call.value != 0;
       return 0;
