@@ -106,7 +106,8 @@ RVXGT_STATUS oxutil_checkBootcodeHeaderVals(RVXGT_HANDLE device, const BootcodeH
 using BootImageRule = std::function<int(MutableBytes image, const BootcodeHeaderVals& values)>;
 
 /// The one rewriter of a boot-code file: walks the chain of `input` (every read bounded by the
-/// file), applies `rule` to each image and writes the chain to `output`. kRewriteChanged,
+/// file; an image that passes its end fails the walk), applies `rule` to each image and writes the
+/// chain to `output`, a file of its caller's that is never followed as a link. kRewriteChanged,
 /// kRewriteUnchanged or kRewriteFailed. `operation` names the messages.
 int rewriteBootFile(RVXGT_HANDLE device, const char* operation, const std::string& input,
                     const std::string& output, const BootImageRule& rule);

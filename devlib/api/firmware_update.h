@@ -96,15 +96,16 @@ RVXGT_STATUS oxutil_FlashiSCSIFW(RVXGT_HANDLE device, const char* path, uint16_t
                                  uint32_t fileSize, OXFU_PROGRESS_CALLBACK progress);
 
 /// Writes `length` bytes of the file (0: the whole file) from `fileOffset` in chunks at `base`.
-/// A chunk whose offset would leave kChunkOffsetLimit is refused before anything is written, with
-/// RVXGT_INVALID_PARAMETER. Converged adapters read every chunk back: a difference gives
-/// RVXGT_PERSISTENT_STORAGE_ERROR, a failed read its status.
+/// Nothing to write, a length the file does not hold, and a chunk whose offset would leave
+/// kChunkOffsetLimit are refused before anything is written, with RVXGT_INVALID_PARAMETER.
+/// Converged adapters read every chunk back: a difference gives RVXGT_PERSISTENT_STORAGE_ERROR, a
+/// failed read its status.
 RVXGT_STATUS oxutil_UpdateFlash(RVXGT_HANDLE device, const char* path, uint16_t type, uint32_t base,
                                 uint32_t fileOffset, uint32_t length, DownloadHeaderCheck check);
 
 /// Checks and writes an option-ROM file: 11 for a file that cannot be opened or is empty,
-/// RVXGT_PERSISTENT_STORAGE_ERROR for one without marker or accepted header, or for a failed
-/// pass-through; 1 for a failed read.
+/// RVXGT_INVALID_PARAMETER for one longer than kChunkOffsetLimit, RVXGT_PERSISTENT_STORAGE_ERROR
+/// for one without marker or accepted header, or for a failed pass-through; 1 for a failed read.
 RVXGT_STATUS oxutil_UpdateiSCSIROM(RVXGT_HANDLE device, const char* path);
 
 /// Asks the driver to copy the image just written over the other one (INT_CC_COPY_FW_FLASH).

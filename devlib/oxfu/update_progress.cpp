@@ -35,3 +35,7 @@ const char* updateStepText(uint32_t step) {
   }
   return nullptr;
 }
+
+void reportProgress(OXFU_PROGRESS_CALLBACK callback, OXFU_UPDATE_STEP step) {
+  if (callback != nullptr) callback(step);
+}
