@@ -136,8 +136,8 @@ struct UpdateWalk {
   const char* efiDone;
   const char* fcodeFailed;
   const char* fcodeDone;
-  const char* brokenChain;
-  const char* exitText;
+  const char* brokenChain;  ///< null: the exit line says it
+  const char* exitLine;     ///< whole; null for "return %u"
 };
 
 constexpr UpdateWalk kIscsiWalk{
@@ -161,8 +161,8 @@ constexpr UpdateWalk kAllWalk{
     "EFI image header updated successfully.",
     "Unable to update FCode boot code",
     "FCode image header updated successfully.",
-    ".......Exit!",
-    ".......Exit!",
+    nullptr,
+    "UpdateAllPciHeaders:.......Exit!",
 };
 
 /// Personalises, re-checksums and checks one BIOS image; 0 or the status that ends the walk.
@@ -232,11 +232,11 @@ uint32_t updateHeaders(const UpdateWalk& walk, MutableBytes chain, uint32_t subs
     return ChainStep::kContinue;
   });
   if (walked.end == ChainEnd::kBroken) {
-    oxfuLogMessage(kOxfuDetail, "%s: %s", walk.name, walk.brokenChain);
+    if (walk.brokenChain) oxfuLogMessage(kOxfuDetail, "%s: %s", walk.name, walk.brokenChain);
     status = OXFU_STATUS_ERROR_UPDATE_ISCSI_BOOT_CODE_REGION;
   }
-  if (walk.exitText) {
-    oxfuLogMessage(kOxfuDetail, "%s: %s", walk.name, walk.exitText);
+  if (walk.exitLine) {
+    oxfuLogMessage(kOxfuDetail, "%s", walk.exitLine);
   } else {
     oxfuLogMessage(kOxfuDetail, "%s: return %u", walk.name, status);
   }
