@@ -83,7 +83,7 @@ struct AdapterState {
 };
 
 inline constexpr uint32_t kStateMagic = 0x54565348;  // "HSVT"
-inline constexpr uint32_t kStateVersion = 5;
+inline constexpr uint32_t kStateVersion = 6;
 
 struct HostState {
   uint32_t magic;
