@@ -57,10 +57,11 @@ uint32_t compareRegion(const Comparison& comparison, const RegionVisit& visit) {
     }
   }
   // The card's own copy of the table counts as expected: its time stamp is that of its update.
+  // A table that ends at the region's end was written all the same.
   const MutableBytes bytes = expected.bytes();
   std::fill(bytes.begin(), bytes.end(), 0xFF);
   copyBytes(bytes, *component);
-  if (table != 0 && uint64_t{component->size()} + table < size) {
+  if (table != 0 && uint64_t{component->size()} + table <= size) {
     copyBytes(bytes.subspan(component->size()), card.bytes().subspan(component->size(), table));
   }
   if (!sameBytes(card.bytes(), bytes)) {

@@ -293,6 +293,16 @@ TEST(FamilyUpdate, AFailureHalfWayEndsWithTheRegionsStatus) {
 
 // The Brisa iSCSI function skips the CRBinit region while its running firmware is 5.2.14 to
 // 5.2.18 or 5.6.2; the entry's answer comes first, the firmware region's header otherwise.
+// A boot code whose appended table ends exactly at its region's end compares as written.
+TEST(FamilyUpdate, ATableThatFillsItsRegionComparesAsWritten) {
+  const sim::Model& adapter = model("Y512");
+  Card card(adapter);
+  const Buffer image = defaultImage(adapter);
+  resizeRegion(card, 0x2E, componentSize(image, 0x2E) + oxfuILT_Header_GetTableLength(image));
+  ASSERT_EQ(update(adapter, card, image), OXFU_STATUS_SUCCESS);
+  EXPECT_EQ(compare(adapter, card, image), OXFU_STATUS_SUCCESS);
+}
+
 TEST(FamilyUpdate, BrisaSkipsTheCrbInitUnderSomeRunningFirmware) {
   struct Case {
     std::array<uint32_t, 3> running;
