@@ -66,8 +66,11 @@ constexpr KindStep kFcodeStep{ImageCheck::kFcode,          "Validate FCODE Image
 
 constexpr HeaderCheck kIscsiCheck{"ValidateiSCSIPciHeaders", kBiosDone, kNoCheck, kEfiStep,
                                   kFcodeStep};
+/// The FCoE check says nothing when an FCode image passes.
+constexpr KindStep kFcoeFcodeStep{ImageCheck::kFcode, "Validate FCODE Image", nullptr,
+                                  kInvalidSsid,       kBiosChecksumWrong,     kMismatchChecksum};
 constexpr HeaderCheck kFcoeCheck{"ValidateFCoEPciHeaders", kBiosDone, kNoCheck, kEfiStep,
-                                 kFcodeStep};
+                                 kFcoeFcodeStep};
 constexpr HeaderCheck kNicCheck{
     "ValidateNICPciHeaders",
     {ImageCheck::kNicBios, "Validate NIC/BIOS Image...", "NIC/BIOS Image OK",
@@ -137,7 +140,7 @@ struct UpdateWalk {
   const char* fcodeFailed;
   const char* fcodeDone;
   const char* brokenChain;  ///< null: the exit line says it
-  const char* exitLine;     ///< whole; null for "return %u"
+  const char* exitLine;     ///< whole; null for "return %d"
 };
 
 constexpr UpdateWalk kIscsiWalk{
@@ -210,6 +213,9 @@ uint32_t updateHeaders(const UpdateWalk& walk, MutableBytes chain, uint32_t subs
     const MutableBytes image = imageBytes(chain, found);
     const PciDataStructure& data = found.headers.data;
     if (!walk.iscsi) oxfuLogMessage(kOxfuDetail, "%s: iOffset=0x%x (%d)", walk.name, 0, 0);
+    // A PXE image is left as it is and keeps the status of the image before it: an iSCSI walk
+    // still gives 22 for a chain of PXE images only, yet goes on to the images after one.
+    bool worked = true;
     if (oxfuIsBIOSImage(data)) {
       status = updateBiosImage(walk, image, found.headers, subsystemVendorId, subsystemDeviceId,
                                modelText, texts);
@@ -224,10 +230,11 @@ uint32_t updateHeaders(const UpdateWalk& walk, MutableBytes chain, uint32_t subs
       // The general walk's EFI failure text carries a doubled first letter.
       oxfuLogMessage(kOxfuDetail, "%s%s: %s", status != 0 && efi && !walk.iscsi ? "U" : "",
                      walk.name, text);
-    } else if (!walk.iscsi) {
-      oxfuLogMessage(kOxfuDetail, "%s: Not Updating PXE Image", walk.name);
+    } else {
+      worked = false;
+      if (!walk.iscsi) oxfuLogMessage(kOxfuDetail, "%s: Not Updating PXE Image", walk.name);
     }
-    if (status != 0) return ChainStep::kStop;
+    if (worked && status != 0) return ChainStep::kStop;
     if (oxfuIsLastImage(data)) oxfuLogMessage(kOxfuDetail, "%s: Last Image Udpated", walk.name);
     return ChainStep::kContinue;
   });
@@ -238,7 +245,7 @@ uint32_t updateHeaders(const UpdateWalk& walk, MutableBytes chain, uint32_t subs
   if (walk.exitLine) {
     oxfuLogMessage(kOxfuDetail, "%s", walk.exitLine);
   } else {
-    oxfuLogMessage(kOxfuDetail, "%s: return %u", walk.name, status);
+    oxfuLogMessage(kOxfuDetail, "%s: return %d", walk.name, static_cast<int>(status));
   }
   return status;
 }

@@ -118,7 +118,7 @@ const char* TypeString(uint8_t codeType) {
 }
 
 void oxfuPrintDataStructure(const PciDataStructure& data, uint32_t imageNumber) {
-  oxfuLogMessage(kOxfuDetail, "Image %u  %s", imageNumber,
+  oxfuLogMessage(kOxfuDetail, "Image %d  %s", static_cast<int>(imageNumber),
                  oxfuIsLastImage(data) ? "(Last)" : "(More)");
   oxfuLogMessage(kOxfuDetail, "Signature %.4s", data.signature);
   oxfuLogMessage(kOxfuDetail, "Vendor Id %04X", data.vendorId);

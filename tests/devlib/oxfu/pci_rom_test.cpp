@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "crafted_image.h"
 #include "image/image_builder.h"
 #include "oxfu/boot_personalise.h"
 #include "oxfu/oxfu_status.h"
@@ -257,6 +258,9 @@ TEST(PciUpdateWalks, AWalkEndsWithTheFailingStepsStatus) {
   };
   const Case cases[] = {
       {"only PXE images", chainOf({image(kPxe), image(kPxe)}), kIscsi, 22, 0},
+      {"a PXE image before a BIOS image", chainOf({image(kPxe), image(kBios)}), kIscsi, 0, 0},
+      {"a PXE image before a BIOS image of an unknown chip",
+       chainOf({image(kPxe), image(kBios), image(kPxe)}), 0x6666, 9, 9},
       {"a broken chain after a personalised BIOS image", brokenAfterBios, kIscsi, 22, 22},
       {"a chip that only the general list knows", chainOf({image(kBios)}), 0x6101, 9, 0},
       {"an EFI image for a chip of no list", chainOf({image(kEfi)}), 0x6666, 1, 1},
@@ -273,6 +277,41 @@ TEST(PciUpdateWalks, AWalkEndsWithTheFailingStepsStatus) {
     chain = walk.chain;
     EXPECT_EQ(oxfuUpdateAllPciHeaders(chain, kSubVendor, kSubSystem, walk.deviceId, "M"),
               walk.allStatus);
+  }
+}
+
+// Messages whose text is put together from the check's or walk's name, as the log shows them.
+TEST(PciHeaderChecks, TheLogShowsEachStepUnderItsOperationsName) {
+  const ByteBuffer fcoe = chainOf({image(kBios, 0x6101), image(kFcode, 0x6101)});
+  {
+    crafted::Messages log;
+    EXPECT_EQ(oxfuValidateFCoEPciHeaders(fcoe, 0x6101), 1);
+    const std::vector<std::pair<uint32_t, std::string>> expected = {
+        {0, "ValidateFCoEPciHeaders: Entry for 6101!"},
+        {0, "ValidateFCoEPciHeaders: Validate BIOS Image Done"},
+        {0, "ValidateFCoEPciHeaders: Validate FCODE Image"},
+    };
+    EXPECT_EQ(log.lines, expected);
+  }
+  {
+    crafted::Messages log;
+    EXPECT_EQ(oxfuValidateiSCSIPciHeaders(chainOf({image(kBios), image(kEfi, 0x7201)}), kIscsi), 0);
+    EXPECT_TRUE(log.has(0, "ValidateiSCSIPciHeaders: [ERROR] ERROR_INVALID_SSID"));
+    EXPECT_TRUE(log.has(0, "ValidateiSCSIPciHeaders: Last Image not found\n"));
+  }
+  {
+    crafted::Messages log;
+    ByteBuffer chain = chainOf({image(kPxe), image(kEfi, 0x6666)});
+    EXPECT_EQ(oxfuUpdateiSCSIPciHeaders(chain, kSubVendor, kSubSystem, 0x6666, "M"), 1u);
+    EXPECT_TRUE(log.has(0, "UpdateiSCSIPciHeaders: Entry for OXC6666!"));
+    EXPECT_TRUE(log.has(0, "UpdateiSCSIPciHeaders: [ERROR] ERROR_UNKNOWN_HBA"));
+    EXPECT_EQ(log.lines.back(),
+              (std::pair<uint32_t, std::string>{0, "UpdateiSCSIPciHeaders: return 1"}));
+    chain = chainOf({image(kEfi, 0x6666)});
+    EXPECT_EQ(oxfuUpdateAllPciHeaders(chain, kSubVendor, kSubSystem, 0x6666, "M"), 1u);
+    EXPECT_TRUE(log.has(0, "UUpdateAllPciHeaders: Unable to update EFI boot code"));
+    EXPECT_EQ(log.lines.back(),
+              (std::pair<uint32_t, std::string>{0, "UpdateAllPciHeaders:.......Exit!"}));
   }
 }
 
