@@ -5,6 +5,7 @@
 
 #include "model/passthru.h"
 #include "model/request_log.h"
+#include "model/restore_defaults.h"
 #include "model/wire.h"
 
 namespace sim {
@@ -34,6 +35,7 @@ constexpr RequestRow kRequests[] = {
     {wire::kIntGetOperationalInitFw, -1, "INT_CC_GET_OPERATIONAL_INITFW", handleOperationalInitFw},
     {wire::kIntGetFwDetail, -1, "INT_CC_GET_FW_DETAIL_INFO", handleFwDetail},
     {wire::kIntGetDcbxTlv, -1, "INT_CC_GET_DCBX_TLV", handleDcbxTlv},
+    {kIntRestoreDefaults, -1, "INT_CC_RESTORE_FACTORY_DEFAULTS", handleRestoreDefaults},
 };
 
 const RequestRow* findRequest(uint32_t code, uint16_t subCode, bool& knownCode) {

@@ -12,6 +12,7 @@
 #include "model/passthru.h"
 #include "model/port_view.h"
 #include "model/request_log.h"
+#include "model/restore_defaults.h"
 #include "model/scsi.h"
 #include "model/state.h"
 #include "model/targets.h"
@@ -377,6 +378,14 @@ uint32_t OPXSetInteractiveSendTarget(uint32_t handle, void* request, uint32_t bu
 
 uint32_t OPXRefreshCHAP(uint32_t handle) {
   return onPort("OPXRefreshCHAP", handle, [](Host&, uint32_t) { return kOpxStatusSuccess; });
+}
+
+uint32_t OPXRestoreFactorDefaults(uint32_t handle, void* mask) {
+  if (!mask) return kOpxStatusInvalidParameter;
+  return onPort("OPXRestoreFactorDefaults", handle, [&](Host& host, uint32_t port) {
+    return fromDriverStatus(sim::restoreFactoryDefaults(
+        host, port, Bytes(static_cast<const uint8_t*>(mask), sim::kRestoreRequestSize)));
+  });
 }
 
 }  // extern "C"
