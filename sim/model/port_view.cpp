@@ -16,6 +16,8 @@ constexpr uint32_t kNotReady = 0x1;  // configuration wait
 constexpr uint32_t kFullDuplex = 0x2000;
 constexpr uint32_t kSpeed10G = 0x0300;
 constexpr uint32_t kSpeed1G = 0x0200;
+constexpr uint32_t kDhcpDone = 0x4;         // in the link word's DHCP bits
+constexpr uint16_t kTcpOptionDhcp = 0x200;  // the running block takes its IPv4 address by DHCP
 constexpr uint16_t kIscsiMajor = 1;
 constexpr uint16_t kIscsiMinor = 0;
 constexpr uint16_t kTypeCopper = 1;
@@ -73,6 +75,9 @@ FirmwareState firmwareState(const Host& host, uint32_t port) {
   words.board = model.boardId | uint32_t{model.chipRevision & 0xFu} << 16;
   if (state.linkUp) {
     words.link = wire::kLinkUp | kFullDuplex | (isConverged(model) ? kSpeed10G : kSpeed1G);
+  }
+  if (get16(Bytes(state.initFw, sizeof state.initFw), wire::kInitFwTcpOptions) & kTcpOptionDhcp) {
+    words.link |= kDhcpDone;
   }
   return words;
 }
