@@ -1,0 +1,233 @@
+// A port's boot settings and the versions of its boot images on the simulated host: the block
+// placed for its own physical port with the block's checksum, unchanged settings never written,
+// erased storage, the first generation's mailbox path, and the walk of the boot region's images.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "access/device_open.h"
+#include "access/device_table.h"
+#include "access/flash_layout.h"
+#include "access/identity.h"
+#include "api/boot_api.h"
+#include "base/ids.h"
+#include "base/status.h"
+#include "sim_control.h"
+
+namespace {
+
+constexpr uint32_t kBlockSize = 2048;
+constexpr uint32_t kBootBlockSize = 20;
+constexpr uint32_t kPort0Block = 944;
+constexpr uint32_t kPort1Block = 1968;
+
+class BootApi : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(simctl::available());
+    g_IRVApiFeatures = {0, kM2AcceptY734};
+  }
+
+  static uint32_t firstPortOf(std::string_view model) {
+    uint32_t instance = 0;
+    while (instance < simctl::portCount() && simctl::modelOf(instance) != model) ++instance;
+    return instance;
+  }
+
+  static RVXGT_HANDLE open(uint32_t instance) {
+    RVXGT_HANDLE device = 0;
+    EXPECT_EQ(RVOpenDeviceiSCSI(instance, &device), RVXGT_NONE) << instance;
+    return device;
+  }
+
+  static Gen2FlashLayoutEntry region(RVXGT_HANDLE device, uint32_t index) {
+    Gen2FlashLayoutEntry entry{};
+    EXPECT_EQ(GetGen2FlashLayoutEntryByIndex(device, index, &entry, 0), RVXGT_NONE);
+    return entry;
+  }
+
+  static BootcodeData settings(uint16_t flags, uint8_t primary, uint64_t lun) {
+    BootcodeData data{};
+    data.Flags = flags;
+    data.PriID = primary;
+    data.PriLUN = lun;
+    data.SecID = uint8_t(primary + 1);
+    data.SecLUN = lun + 1;
+    return data;
+  }
+
+  static void expectSameBlock(const BootcodeData& got, const BootcodeData& want) {
+    EXPECT_EQ(got.Flags, want.Flags);
+    EXPECT_EQ(got.PriID, want.PriID);
+    EXPECT_EQ(got.PriLUN, want.PriLUN);
+    EXPECT_EQ(got.SecID, want.SecID);
+    EXPECT_EQ(got.SecLUN, want.SecLUN);
+  }
+};
+
+uint16_t sumOfWords(const std::vector<uint8_t>& bytes) {
+  uint16_t sum = 0;
+  for (size_t at = 0; at + 1 < bytes.size(); at += 2)
+    sum = uint16_t(sum + bytes[at] + (bytes[at + 1] << 8));
+  return sum;
+}
+
+TEST_F(BootApi, APortsSettingsGoToItsOwnBlockWithTheBlocksChecksum) {
+  const uint32_t instance = firstPortOf("Y512") + 1;
+  ASSERT_EQ(simctl::physicalPortOf(instance), 1);
+  const RVXGT_HANDLE device = open(instance);
+  const Gen2FlashLayoutEntry params = region(device, kFltPortParameters);
+  ASSERT_GE(params.length, kBlockSize);
+  const std::vector<uint8_t> before = simctl::readFlash(instance, params.start, kBlockSize);
+
+  BootcodeData wanted = settings(0x0203, 0x81, 0x0102030405060708ull);
+  ASSERT_EQ(RVSetBootcodeInfo(device, &wanted), RVXGT_NONE);
+  const std::vector<uint8_t> after = simctl::readFlash(instance, params.start, kBlockSize);
+  EXPECT_EQ(sumOfWords(after), 0);
+  for (uint32_t at = 0; at < kBlockSize - 2; ++at) {
+    if (at >= kPort1Block && at < kPort1Block + kBootBlockSize) continue;
+    ASSERT_EQ(after[at], before[at]) << at;
+  }
+  EXPECT_EQ(after[kPort1Block], 0x03);
+  EXPECT_EQ(after[kPort1Block + 1], 0x02);
+  EXPECT_EQ(after[kPort1Block + 2], 0x81);
+  EXPECT_EQ(after[kPort1Block + 3], 0x08);
+
+  BootcodeData read{};
+  ASSERT_EQ(RVGetBootcodeInfo(device, &read), RVXGT_NONE);
+  expectSameBlock(read, wanted);
+  // The other port still reads its own block.
+  const RVXGT_HANDLE other = open(instance - 1);
+  BootcodeData port0{};
+  ASSERT_EQ(RVGetBootcodeInfo(other, &port0), RVXGT_NONE);
+  EXPECT_EQ(memcmp(after.data() + kPort0Block, before.data() + kPort0Block, kBootBlockSize), 0);
+}
+
+TEST_F(BootApi, UnchangedSettingsAreNotWritten) {
+  const uint32_t instance = firstPortOf("Y623");
+  const RVXGT_HANDLE device = open(instance);
+  BootcodeData current{};
+  ASSERT_EQ(RVGetBootcodeInfo(device, &current), RVXGT_NONE);
+  const int64_t start = simctl::requestCount(instance);
+  BootcodeData again{};
+  ASSERT_EQ(RVGetBootcodeInfo(device, &again), RVXGT_NONE);
+  const int64_t readOnly = simctl::requestCount(instance) - start;
+  ASSERT_EQ(RVSetBootcodeInfo(device, &current), RVXGT_NONE);
+  EXPECT_EQ(simctl::requestCount(instance) - start, 2 * readOnly);
+}
+
+TEST_F(BootApi, ErasedStorageReadsAsNoSettings) {
+  const uint32_t instance = firstPortOf("Y734");
+  ASSERT_TRUE(simctl::setBootSettings(instance, 0xFFFF, 3, 4));
+  const RVXGT_HANDLE device = open(instance);
+  BootcodeData data;
+  memset(&data, 0xA5, sizeof data);
+  ASSERT_EQ(RVGetBootcodeInfo(device, &data), RVXGT_NONE);
+  EXPECT_EQ(data.Flags, 0);
+  EXPECT_EQ(data.PriID, 0);
+  EXPECT_EQ(data.SecID, 0);
+  EXPECT_EQ(data.Reserved[0], 0);
+  EXPECT_EQ(RVGetBootcodeInfo(device, nullptr), RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(RVSetBootcodeInfo(RVXGT_HANDLE(9999), &data), RVXGT_INVALID_HANDLE);
+}
+
+TEST_F(BootApi, FirstGenerationSettingsGoThroughTheMailboxAndReadBack) {
+  for (const char* model : {"J315", "J339"}) {
+    SCOPED_TRACE(model);
+    const RVXGT_HANDLE device = open(firstPortOf(model));
+    BootcodeData wanted = settings(BIOS_BOOT_ENABLED, 0x82, 7);
+    ASSERT_EQ(RVSetBootcodeInfo(device, &wanted), RVXGT_NONE);
+    BootcodeData read{};
+    ASSERT_EQ(RVGetBootcodeInfo(device, &read), RVXGT_NONE);
+    expectSameBlock(read, wanted);
+    uint8_t buffer[kBiosInfoSize] = {};
+    ASSERT_EQ(RVGetBIOSInfo(device, buffer), RVXGT_NONE);
+    EXPECT_EQ(memcmp(buffer, &read, sizeof read), 0);
+  }
+}
+
+TEST_F(BootApi, AFailedMailboxWriteIsAFailure) {
+  const uint32_t instance = firstPortOf("J327");
+  const RVXGT_HANDLE device = open(instance);
+  BootcodeData wanted = settings(BIOS_BOOT_ENABLED, 0x81, 9);
+  // The comparison's read passes; the write's command fails.
+  ASSERT_TRUE(simctl::failMailbox(instance, 1, 1));
+  EXPECT_EQ(RVSetBootcodeInfo(device, &wanted), RVXGT_FW_MAILBOX);
+}
+
+/// An expansion-ROM image of `units` 512-byte units with its PCI data structure at 0x1C.
+std::vector<uint8_t> romImage(uint8_t type, uint8_t major, uint8_t minor, bool last,
+                              uint16_t units = 1) {
+  std::vector<uint8_t> image(size_t(units == 0 ? 1 : units) * 512);
+  image[0] = 0x55;
+  image[1] = 0xAA;
+  image[0x18] = 0x1C;
+  memcpy(image.data() + 0x1C, "PCIR", 4);
+  image[0x1C + 0x10] = uint8_t(units);
+  image[0x1C + 0x11] = uint8_t(units >> 8);
+  image[0x1C + 0x12] = minor;
+  image[0x1C + 0x13] = major;
+  image[0x1C + 0x14] = type;
+  image[0x1C + 0x15] = last ? 0x80 : 0;
+  return image;
+}
+
+TEST_F(BootApi, TheBootRegionsImagesGiveTheirVersionsByKind) {
+  const struct {
+    const char* name;
+    std::vector<std::vector<uint8_t>> images;
+    RVXGT_STATUS status;
+    const char* bios;
+    const char* fcode;
+    const char* efi;
+  } kCases[] = {
+      {"bios then last efi",
+       {romImage(0, 3, 12, false), romImage(3, 2, 5, true)},
+       RVXGT_NONE,
+       "03.12",
+       "NA",
+       "02.05"},
+      {"no image", {std::vector<uint8_t>(64, 0xFF)}, RVXGT_UNKNOWN, "NA", "NA", "NA"},
+      {"image of no length", {romImage(1, 1, 1, false, 0)}, RVXGT_UNKNOWN, "NA", "01.01", "NA"},
+  };
+  const uint32_t instance = firstPortOf("Y512");
+  const RVXGT_HANDLE device = open(instance);
+  const Gen2FlashLayoutEntry boot = region(device, kFltIscsiBoot);
+  ASSERT_GT(boot.length, 1024u);
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.name);
+    std::vector<uint8_t> bytes;
+    for (const auto& image : row.images) bytes.insert(bytes.end(), image.begin(), image.end());
+    bytes.resize(1024, 0xFF);
+    ASSERT_TRUE(simctl::writeFlash(instance, boot.start, bytes));
+    BootVersions versions{};
+    EXPECT_EQ(RVGetiSCSIBootVersions(device, &versions), row.status);
+    EXPECT_STREQ(versions.Bios, row.bios);
+    EXPECT_STREQ(versions.FCode, row.fcode);
+    EXPECT_STREQ(versions.Efi, row.efi);
+  }
+  BootVersions versions{};
+  EXPECT_EQ(RVGetiSCSIBootVersions(open(firstPortOf("J339")), &versions), RVXGT_UNKNOWN);
+  EXPECT_EQ(RVGetiSCSIBootVersions(device, nullptr), RVXGT_INVALID_PARAMETER);
+}
+
+TEST(PciHeader, TheDataStructureMustLieInsideWhatRemains) {
+  const std::vector<uint8_t> image = romImage(0, 1, 0, true);
+  const uint8_t* header = nullptr;
+  const uint8_t* data = nullptr;
+  EXPECT_EQ(GetPCIHeaderAndData(image.data(), uint32_t(image.size()), &header, &data), 1);
+  EXPECT_EQ(header, image.data());
+  EXPECT_EQ(data, image.data() + 0x1C);
+  EXPECT_EQ(GetPCIHeaderAndData(image.data(), 0x1C + 31, &header, &data), 0);
+  EXPECT_EQ(GetPCIHeaderAndData(image.data(), 31, &header, &data), 0);
+  std::vector<uint8_t> unsigned_ = image;
+  unsigned_[1] = 0xAB;
+  EXPECT_EQ(GetPCIHeaderAndData(unsigned_.data(), uint32_t(image.size()), &header, &data), 0);
+  std::vector<uint8_t> noPcir = image;
+  noPcir[0x1C] = 'X';
+  EXPECT_EQ(GetPCIHeaderAndData(noPcir.data(), uint32_t(image.size()), &header, &data), 0);
+}
+
+}  // namespace
