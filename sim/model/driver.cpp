@@ -6,6 +6,7 @@
 #include "model/passthru.h"
 #include "model/request_log.h"
 #include "model/restore_defaults.h"
+#include "model/target_entries.h"
 #include "model/wire.h"
 
 namespace sim {
@@ -19,6 +20,7 @@ constexpr RequestRow kRequests[] = {
     {wire::kQuery, wire::kQueryNode, "EXT_CC_QUERY", handleQueryNode},
     {wire::kQuery, wire::kQueryPortal, "EXT_CC_QUERY", handleQueryPortal},
     {wire::kQuery, wire::kQueryChip, "EXT_CC_QUERY", handleQueryChip},
+    {wire::kQuery, kQueryCurrentTargetAddress, "EXT_CC_QUERY", handleCurrentTargetAddress},
     {wire::kRegisterAen, -1, "EXT_CC_REG_AEN", handleRegisterAen},
     {wire::kGetAen, -1, "EXT_CC_GET_AEN", handleGetAen},
     {wire::kGetData, wire::kDataAcb, "EXT_CC_GET_DATA", handleGetAcb},

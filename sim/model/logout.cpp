@@ -7,12 +7,18 @@
 #include "model/wire.h"
 
 namespace sim {
+namespace {
+
+constexpr uint16_t kMailboxLogoutFrees = 4;
+
+}  // namespace
 
 bool logOut(Host& host, uint32_t port, uint32_t target, uint16_t option, bool forced) {
   PortState& state = host.state->ports[port];
   if (target >= host.modelOfPort(port).maxRamDdbs) return false;
   RamDdb& ddb = state.ddbs[target];
-  if (ddb.state == wire::kTargetUnassigned) return false;
+  // The firmware's own logout that frees the entry finds nothing to do on a free slot.
+  if (ddb.state == wire::kTargetUnassigned) return forced && option == kMailboxLogoutFrees;
   if (!forced && state.logoutIgnored != 0) {
     --state.logoutIgnored;
     return false;

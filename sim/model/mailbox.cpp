@@ -5,6 +5,7 @@
 #include "base/ids.h"
 #include "model/logout.h"
 #include "model/port_view.h"
+#include "model/target_entries.h"
 #include "model/targets.h"
 #include "model/wire.h"
 
@@ -124,6 +125,9 @@ void freeTarget(Mailbox& box) {
   memset(&ddb, 0, sizeof ddb);
 }
 
+void setTarget(Mailbox& box) { mailboxSetTarget(box.host, box.port, box.command, box.out); }
+void defaultTarget(Mailbox& box) { box.dataLength = mailboxDefaultTarget(box.command, box.data); }
+
 struct MailboxRow {
   uint32_t code;
   MailboxHandler handler;
@@ -134,6 +138,7 @@ constexpr MailboxRow kCommands[] = {
     {wire::kMbFreeDdb, freeTarget},  {wire::kMbLogout, logoutCommand},
     {wire::kMbGetDdb, getTarget},    {wire::kMbFwState, firmwareStateCommand},
     {wire::kMbReadNvram, readNvram}, {wire::kMbWriteNvram, writeNvram},
+    {kMbSetDdb, setTarget},          {kMbGetDefaultDdb, defaultTarget},
 };
 
 }  // namespace
