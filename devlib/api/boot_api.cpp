@@ -3,6 +3,8 @@
 // converged adapter's boot region.
 #include "api/boot_api.h"
 
+#include <fcntl.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,11 +16,14 @@
 #include "access/mailbox.h"
 #include "access/opx_library.h"
 #include "access/passthru.h"
+#include "access/record_translation.h"
 #include "api/adapter_params_api.h"
 #include "base/bytes.h"
 #include "base/ids.h"
 #include "base/trace.h"
+#include "base/utilities.h"
 #include "osdep/ext_ioctl.h"
+#include "osdep/file.h"
 #include "oxfu/flash_update.h"
 #include "oxfu/oxfu_binding.h"
 #include "oxfu/oxfu_status.h"
@@ -29,6 +34,10 @@ constexpr uint32_t kBlockSize = ParamRegion::kSize;
 constexpr uint32_t kChecksumOffset = ParamRegion::kChecksum;
 constexpr uint32_t kWriteAllOptions = kFlashFirstChunk | kFlashLastChunk;
 constexpr uint32_t kBootRegionChunk = kPassthruDataSize;
+constexpr uint32_t kInitFwBlockSize = 768;
+constexpr uint32_t kInitFwWriteOptions = 2;
+constexpr uint32_t kBootAreaChunk = kPassthruDataSize;
+constexpr mode_t kDumpFileMode = 0644;
 
 // The mailbox request of a first-generation boot block write: its registers, then the block.
 constexpr uint32_t kRegisterCommand = 0;
@@ -301,5 +310,105 @@ RVXGT_STATUS RVGetiSCSIBootVersions(RVXGT_HANDLE device, BootVersions* versions)
     if (imageLength == 0) return call.finish(RVXGT_UNKNOWN);
     at += imageLength;
   }
+  return call.finish(RVXGT_NONE);
+}
+
+RVXGT_STATUS RVGetBootcodeDhcp(RVXGT_HANDLE device, BootcodeDhcpData* dhcp) {
+  DeviceCall call(device, __func__);
+  if (call.failed()) return call.status();
+  if (dhcp == nullptr) {
+    DEV_REFUSAL("Enter: RVGetBootcodeDhcpn");
+    return RVXGT_INVALID_PARAMETER;
+  }
+  uint8_t block[kInitFwBlockSize] = {};
+  RVXGT_STATUS status;
+  if (call.viaLibrary()) {
+    status = oxutil_GetInitFWFlashForOPXAPI(device, block);
+    if (status != RVXGT_NONE) {
+      DEV_ERROR(
+          "Error Reading RVGetInitFWFlash() Flash initFW via OPXAPI raw flash failed "
+          "status=0x%x\n",
+          status);
+    }
+  } else {
+    status =
+        RVGetDataPassthru(device, passthruType(kPassthruInitFwFlash), sizeof block, 0, 0, block);
+    if (status != RVXGT_NONE) DEV_ERROR("RVGetBootcodeDhcp: get passthru failed.\n");
+  }
+  if (status != RVXGT_NONE) return call.finish(status);
+  *dhcp = BootcodeDhcpData{};
+  translatePassthruBootcodeDHCP(kToApi, dhcp, block);
+  return call.finish(RVXGT_NONE);
+}
+
+RVXGT_STATUS RVSetBootcodeDhcp(RVXGT_HANDLE device, const BootcodeDhcpData* dhcp) {
+  DeviceCall call(device, __func__, kWriteLines);
+  if (call.failed()) return call.status();
+  if (dhcp == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
+  if (call.port().hbaModel < kModelJ327) {
+    DEV_REFUSAL("RVSetBootcodeDhcp: J315 model not allowed.\n");
+    return RVXGT_COMMAND_NOT_SUPPORTED;
+  }
+  uint8_t block[kInitFwBlockSize] = {};
+  RVXGT_STATUS status =
+      RVGetDataPassthru(device, passthruType(kPassthruInitFwFlash), sizeof block, 0, 0, block);
+  if (status != RVXGT_NONE) {
+    DEV_ERROR("RVSetBootcodeDhcp: get passthru failed, ret = %x.\n", status);
+    return status;
+  }
+  BootcodeDhcpData record = *dhcp;
+  translatePassthruBootcodeDHCP(kToDevice, &record, block);
+  status = RVSetDataPassthru(device, passthruType(kPassthruInitFwFlash), sizeof block,
+                             kInitFwWriteOptions, 0, block);
+  return call.finish(status);
+}
+
+RVXGT_STATUS RVEraseBootCode(RVXGT_HANDLE device) {
+  if (isDeviceHandle(device) && oxutil_IsiSCSIGen2ChipSupported(globalDevice[device].hbaModel)) {
+    DEV_REFUSAL("Exit: RVEraseBootCode - Unsupported HBA Model %x\n",
+                unsigned(globalDevice[device].hbaModel));
+    return RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL;
+  }
+  DeviceCall call(device, __func__, kStatusRetLines);
+  if (call.failed()) return call.status();
+  const std::unique_ptr<DataPassthru> record(new (std::nothrow) DataPassthru{});
+  const std::unique_ptr<FlashImageRequest> request(new (std::nothrow) FlashImageRequest{});
+  if (!record || !request) return call.finish(RVXGT_OUT_OF_MEMORY);
+  RVXGT_STATUS status = RVXGT_NONE;
+  for (uint32_t offset = 0; offset < kBootEraseSize; offset += kBootAreaChunk) {
+    request->kind = kBootImageKind;
+    request->length = kBootAreaChunk;
+    request->typeAndOffset = passthruType(kPassthruBootCode) | offset;
+    request->options = offset == 0                                 ? kImageFirstChunk
+                       : offset + kBootAreaChunk >= kBootEraseSize ? kImageLastChunk
+                                                                   : kImageMiddleChunk;
+    status = oxutil_setFlashImage(device, record.get(), request.get());
+    if (status != RVXGT_NONE) break;
+  }
+  return call.finish(status);
+}
+
+RVXGT_STATUS RVdumpBootcode(RVXGT_HANDLE device) {
+  DeviceCall call(device, __func__, kBareExitLines);
+  if (call.failed()) return call.status();
+  char fileName[256];
+  snprintf(fileName, sizeof fileName, "%s%d.dl", kBootDumpBase, kBootDumpNumber);
+  UniqueFd file(::open(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kDumpFileMode));
+  if (!file) {
+    DEV_ERROR("RVdumpBootcode: could not open file %s.\n", fileName);
+    return 1;
+  }
+  uint8_t chunk[kBootAreaChunk];
+  for (uint32_t index = 0; index < kBootDumpChunks; ++index) {
+    const RVXGT_STATUS status = RVGetDataPassthru(device, passthruType(kPassthruBootCode),
+                                                  sizeof chunk, 0, index * kBootAreaChunk, chunk);
+    if (status != RVXGT_NONE) {
+      DEV_ERROR("RVdumpBootcode: get passthru failed.\n");
+      return status;
+    }
+    DEV_TRACE("writing fileName: %s - %d\n", fileName, int(index));
+    if (writeAll(file.get(), Bytes(chunk, sizeof chunk)) != 0) return RVXGT_UNKNOWN;
+  }
+  if (file.close() != 0) return RVXGT_UNKNOWN;
   return call.finish(RVXGT_NONE);
 }

@@ -3,7 +3,10 @@
 // erased storage, the first generation's mailbox path, and the walk of the boot region's images.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "base/ids.h"
 #include "base/status.h"
 #include "sim_control.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -211,6 +215,56 @@ TEST_F(BootApi, TheBootRegionsImagesGiveTheirVersionsByKind) {
   BootVersions versions{};
   EXPECT_EQ(RVGetiSCSIBootVersions(open(firstPortOf("J339")), &versions), RVXGT_UNKNOWN);
   EXPECT_EQ(RVGetiSCSIBootVersions(device, nullptr), RVXGT_INVALID_PARAMETER);
+}
+
+TEST_F(BootApi, DhcpBootSettingsReadBackAndTheJ315IsRefused) {
+  for (const char* model : {"Y512", "J327"}) {
+    SCOPED_TRACE(model);
+    const uint32_t instance = firstPortOf(model) + 1;
+    const RVXGT_HANDLE device = open(instance);
+    BootcodeDhcpData wanted{};
+    memcpy(wanted.VendorID, "vendor1", 8);
+    wanted.VendorIDLength = 7;
+    memcpy(wanted.AltClientID, "client", 7);
+    wanted.AltClientIDLength = 6;
+    ASSERT_EQ(RVSetBootcodeDhcp(device, &wanted), RVXGT_NONE);
+    BootcodeDhcpData read;
+    memset(&read, 0xA5, sizeof read);
+    ASSERT_EQ(RVGetBootcodeDhcp(device, &read), RVXGT_NONE);
+    EXPECT_STREQ(read.VendorID, "vendor1");
+    EXPECT_EQ(read.VendorIDLength, 7);
+    EXPECT_STREQ(read.AltClientID, "client");
+    EXPECT_EQ(read.AltClientIDLength, 6);
+    // The other port's settings stay as they were.
+    BootcodeDhcpData other{};
+    ASSERT_EQ(RVGetBootcodeDhcp(open(instance - 1), &other), RVXGT_NONE);
+    EXPECT_NE(std::string_view(other.VendorID), "vendor1");
+  }
+  const uint32_t j315 = firstPortOf("J315");
+  const RVXGT_HANDLE device = open(j315);
+  const int64_t before = simctl::requestCount(j315);
+  BootcodeDhcpData wanted{};
+  EXPECT_EQ(RVSetBootcodeDhcp(device, &wanted), RVXGT_COMMAND_NOT_SUPPORTED);
+  EXPECT_EQ(simctl::requestCount(j315), before);
+  EXPECT_EQ(RVGetBootcodeDhcp(device, nullptr), RVXGT_INVALID_PARAMETER);
+}
+
+TEST_F(BootApi, AnErasedBootCodeAreaDumpsAsZerosThenTheRest) {
+  const uint32_t instance = firstPortOf("J339");
+  const RVXGT_HANDLE device = open(instance);
+  // No folder for the dump file: 1, not a device status.
+  EXPECT_EQ(RVdumpBootcode(device), 1u);
+  ASSERT_EQ(mkdir("c:", 0700), 0);
+  ASSERT_EQ(mkdir("c:/temp", 0700), 0);
+
+  ASSERT_EQ(RVEraseBootCode(device), RVXGT_NONE);
+  ASSERT_EQ(RVdumpBootcode(device), RVXGT_NONE);
+  const std::string dump = fileText(scratchPath("c:/temp/bootcode.dl0.dl"));
+  ASSERT_EQ(dump.size(), 8u * 16384);
+  EXPECT_EQ(dump.substr(0, 0x10000), std::string(0x10000, '\0'));
+
+  EXPECT_EQ(RVEraseBootCode(open(firstPortOf("Y623"))), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  EXPECT_EQ(RVEraseBootCode(RVXGT_HANDLE(9999)), RVXGT_INVALID_HANDLE);
 }
 
 TEST(PciHeader, TheDataStructureMustLieInsideWhatRemains) {
