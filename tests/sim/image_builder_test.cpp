@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -118,6 +119,53 @@ TEST(Tarvimg, EveryModelAndKindGivesAnImageThatTheLibraryAccepts) {
     RVCloseDeviceiSCSI(device);
   }
 }
+
+// Each file that tarvimg writes updates a port of its model end to end, and lands in its flash.
+// A converged adapter's option-ROM file is left out: the simulated converged adapter has no area
+// that the option-ROM pass-through writes into.
+class TarvimgUpdate : public testing::TestWithParam<const char*> {};
+
+TEST_P(TarvimgUpdate, EveryKindUpdatesAPortOfTheModel) {
+  ASSERT_TRUE(simctl::available());
+  const sim::Model& model = *sim::findModel(GetParam());
+  const std::string temporary = scratchPath("tmp");  // the boot-code rewrite's owner-only files
+  std::filesystem::create_directory(temporary);
+  setenv("TMPDIR", temporary.c_str(), 1);
+  const RVXGT_HANDLE device = openFirstPortOf(model.name);
+  uint32_t port = 0;
+  while (simctl::modelOf(port) != model.name) ++port;
+  for (const char* kindName : {"firmware", "bootcode", "rom"}) {
+    const ImageKind kind = *sim::image::parseImageKind(kindName);
+    if (kind == ImageKind::kRom && sim::isConverged(model)) continue;
+    SCOPED_TRACE(kindName);
+    const std::string path = scratchPath(kindName);
+    ASSERT_EQ(runTarvimg({std::string(model.name), kindName, "6.1.2", path}), 0);
+    const uint32_t size = static_cast<uint32_t>(fileBytes(path).size());
+    const std::vector<uint8_t> before = simctl::readFlash(port, 0, model.flashSize);
+    const uint16_t type = kind == ImageKind::kBootCode ? kImageBootCode : kImagePrimaryFirmware;
+    const RVXGT_STATUS status =
+        kind == ImageKind::kRom ? oxutil_UpdateiSCSIROM(device, path.c_str())
+                                : oxutil_flashOxbrelFW(device, path.c_str(), type, size, nullptr);
+    EXPECT_EQ(status, RVXGT_NONE);
+    EXPECT_FALSE(simctl::readFlash(port, 0, model.flashSize) == before);
+    if (kind == ImageKind::kBootCode) {
+      uint8_t bootKind = 0;
+      uint8_t major = 0;
+      uint8_t minor = 0;
+      EXPECT_EQ(oxutil_GetBootcodeVersion(device, &bootKind, &major, &minor, nullptr), RVXGT_NONE);
+      EXPECT_EQ(major, kVersion.major);
+      EXPECT_EQ(minor, kVersion.minor);
+    }
+  }
+  RVCloseDeviceiSCSI(device);
+  EXPECT_TRUE(std::filesystem::is_empty(temporary));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, TarvimgUpdate,
+                         testing::Values("Y512", "Y623", "Y734", "J315", "J327", "J339"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 TEST(Tarvimg, AWrongCommandLineWritesNoFile) {
   const std::string path = scratchPath("image");
