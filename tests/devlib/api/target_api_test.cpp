@@ -316,4 +316,48 @@ TEST_F(TargetEntries, BadHandleOrNullRecordGetsItsStatus) {
   EXPECT_EQ(lock.value(0), 1);
 }
 
+TEST_F(TargetEntries, MergeFromListsWalksByPositionAndTakesTheFlashCopy) {
+  const RVXGT_HANDLE device = open("Y512");
+  auto record = [](uint32_t id, uint32_t state, uint8_t mark) {
+    DEVICEENTRYISCSI entry{};
+    entry.TargetID = id;
+    entry.DeviceState = state;
+    entry.DDBLink = kDdbLinkNone;
+    entry.EntryInfo.IPAddr.IPAddress[0] = 10;
+    entry.EntryInfo.IPAddr.IPAddress[7] = 0xEE;  // cleared for an IPv4 entry
+    entry.MaxSegmentSize = mark;
+    return entry;
+  };
+  // Repeated IDs, and an unassigned record before the one that is taken.
+  const DEVICEENTRYISCSI ram[] = {record(3, 4, 1), record(3, 0, 2), record(5, 0, 3),
+                                  record(3, 4, 4), record(8, 0, 5)};
+  const DEVICEENTRYISCSI flash[] = {record(3, 1, 9)};
+  const struct {
+    uint32_t id;
+    RVXGT_STATUS status;
+    uint32_t idAfter;
+    uint16_t mark;
+  } cases[] = {
+      {3, RVXGT_NONE, 3, 1},
+      {5, RVXGT_NONE, 3, 4},           // unassigned: the next record by position, whatever its ID
+      {8, RVXGT_DEV_NOT_FOUND, 8, 0},  // unassigned and last
+      {7, RVXGT_DEV_NOT_FOUND, 7, 0},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.id);
+    DEVICEENTRYISCSI ramCopy, merged;
+    uint32_t id = one.id;
+    EXPECT_EQ(RVGetInitialDDBEntryV2(device, &ramCopy, &merged, &id, 5, 1, ram, flash), one.status);
+    EXPECT_EQ(id, one.idAfter);
+    EXPECT_EQ(ramCopy.MaxSegmentSize, one.mark);
+    if (one.status != RVXGT_NONE) continue;
+    EXPECT_EQ(ramCopy.EntryInfo.IPAddr.IPAddress[7], 0);
+    EXPECT_EQ(merged.MaxSegmentSize, 9) << "the flash copy's settings";
+  }
+  uint32_t id = 3;
+  DEVICEENTRYISCSI ramCopy, merged;
+  EXPECT_EQ(RVGetInitialDDBEntryV2(device, &ramCopy, &merged, &id, 0, 1, ram, flash),
+            RVXGT_INVALID_PARAMETER);
+}
+
 }  // namespace
