@@ -47,7 +47,8 @@ RVXGT_STATUS writeConvergedBootCode(RVXGT_HANDLE device, const char* path, uint3
     return RVXGT_BAD_FILENAME;
   }
   const uint64_t size = length != 0 ? length : file.size;
-  if (size > region.length) {
+  // The padding of the last chunk lands in flash too, and must stay inside the region.
+  if (rawWriteLength(size) > region.length) {
     DEV_ERROR("oxutil_FlashiSCSIFW: boot code of 0x%llx bytes, iSCSI boot region of 0x%x\n",
               static_cast<unsigned long long>(size), region.length);
     return RVXGT_INVALID_PARAMETER;
@@ -97,7 +98,8 @@ RVXGT_STATUS writeConvergedFirmware(RVXGT_HANDLE device, const char* path,
                              : kFltFirmware2;
   Gen2FlashLayoutEntry region{};
   if (GetGen2FlashLayoutEntryByIndex(device, index, &region, 0) == RVXGT_NONE &&
-      size < region.length && oxfuValidateK7KFirmwareBuffer(image) == kValidBareFirmware) {
+      size < region.length && rawWriteLength(size) <= region.length &&
+      oxfuValidateK7KFirmwareBuffer(image) == kValidBareFirmware) {
     return oxutil_UpdateFlash(device, path, kImagePrimaryFirmware, region.start, 0, size,
                               oxutil_ValidateDownloadHeader);
   }

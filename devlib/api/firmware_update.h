@@ -29,6 +29,11 @@ inline constexpr uint32_t kChunkSize = 16384;
 /// A converged raw write opens and closes each 64 KB sector: chunks per sector.
 inline constexpr uint32_t kChunksPerSector = 4;
 inline constexpr uint32_t kRawChunkAlign = 4;
+/// The bytes a converged raw write of `length` file bytes puts into flash: its last chunk is padded
+/// with zeros to kRawChunkAlign.
+constexpr uint64_t rawWriteLength(uint64_t length) {
+  return (length + kRawChunkAlign - 1) / kRawChunkAlign * kRawChunkAlign;
+}
 inline constexpr uint32_t kChunkPauseMs = 100;
 /// The read-back logs at most this many differences one by one.
 inline constexpr uint32_t kLoggedDifferences = 29;
@@ -90,8 +95,8 @@ RVXGT_STATUS oxutil_flashOxbrelFW(RVXGT_HANDLE device, const char* path, uint16_
 
 /// Writes one image: 5 and 6 through oxutil_UpdateFlash, 1 by generation; another type gives
 /// RVXGT_INVALID_REQUEST. A converged adapter's boot code goes to the start of its iSCSI boot
-/// region (layout entry 9), and a file longer than that region is refused with
-/// RVXGT_INVALID_PARAMETER; an empty first-generation firmware file is refused the same way.
+/// region (layout entry 9), and a file whose padded write would pass that region's end is refused
+/// with RVXGT_INVALID_PARAMETER; an empty first-generation firmware file is refused the same way.
 RVXGT_STATUS oxutil_FlashiSCSIFW(RVXGT_HANDLE device, const char* path, uint16_t type,
                                  uint32_t fileSize, OXFU_PROGRESS_CALLBACK progress);
 

@@ -27,11 +27,6 @@ bool isConvergedPort(RVXGT_HANDLE device) {
   return isDeviceHandle(device) && oxutil_IsiSCSIGen2ChipSupported(globalDevice[device].hbaModel);
 }
 
-template <typename Length>
-Length roundUp(Length length, uint32_t unit) {
-  return (length + unit - 1) / unit * unit;
-}
-
 /// Whether `length` bytes from `offset` stay below kChunkOffsetLimit, so that no chunk's offset
 /// runs into the data type above it.
 bool offsetsFit(uint64_t offset, uint64_t length) {
@@ -74,7 +69,7 @@ RVXGT_STATUS readBack(RVXGT_HANDLE device, const char* path, uint32_t base, uint
   uint32_t chunk = 0;
   for (uint64_t done = 0; done < length; done += kChunkSize, ++chunk) {
     const uint32_t size = uint32_t(std::min<uint64_t>(kChunkSize, length - done));
-    const uint32_t padded = roundUp(size, kRawChunkAlign);
+    const uint32_t padded = uint32_t(rawWriteLength(size));
     const uint32_t offset = uint32_t(done);
     if (!readImageBytes(file, fileOffset + done, MutableBytes(expected.data(), size))) {
       DEV_ERROR("Error reading %s !\n", path);
@@ -136,8 +131,8 @@ RVXGT_STATUS oxutil_UpdateFlash(RVXGT_HANDLE device, const char* path, uint16_t 
     return RVXGT_INVALID_PARAMETER;
   }
   // A converged base is a raw flash address; a first-generation one carries the area's data type.
-  const bool fit = converged ? offsetsFit(base, roundUp(total, kRawChunkAlign))
-                             : offsetsFit(base & kOffsetMask, total);
+  const bool fit =
+      converged ? offsetsFit(base, rawWriteLength(total)) : offsetsFit(base & kOffsetMask, total);
   if (!fit) {
     DEV_ERROR("oxutil_UpdateFlash: 0x%x bytes at 0x%x pass the 16 MB of a chunk's offset\n",
               uint32_t(total), base);
@@ -168,7 +163,7 @@ RVXGT_STATUS oxutil_UpdateFlash(RVXGT_HANDLE device, const char* path, uint16_t 
     uint32_t commit;
     if (converged) {
       commit = flashChunkCommit(chunk, last);
-      const uint32_t padded = roundUp(size, kRawChunkAlign);
+      const uint32_t padded = uint32_t(rawWriteLength(size));
       std::fill(request->data + size, request->data + padded, 0);
       const RVXGT_STATUS status = RVSetDataPassthru(device, passthruType(kPassthruRawFlash), padded,
                                                     commit, base + offset, request->data);

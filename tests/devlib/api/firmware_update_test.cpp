@@ -403,6 +403,16 @@ TEST_F(FirmwareUpdate, ConvergedBootCodeGoesToTheStartOfTheIscsiBootRegion) {
                                  nullptr),
             RVXGT_INVALID_PARAMETER);
   EXPECT_TRUE(flash() == before);
+  // So is one whose last chunk, padded to four bytes, would reach past a region of odd length.
+  Buffer odd = bootChain({uint16_t(kModelY512)}, 8, img::kConvergedDataOffset);
+  odd.push_back(0);
+  const std::string oddPath = writeFile("odd.bin", odd);
+  Gen2FlashLayoutEntry& cached = g_Gen2FlashLayoutTable[device][kFltIscsiBoot];
+  cached.length = uint32_t(odd.size());
+  EXPECT_EQ(oxutil_FlashiSCSIFW(device, oddPath.c_str(), kImageBootCode, 0, nullptr),
+            RVXGT_INVALID_PARAMETER);
+  cached.length = region.length;
+  EXPECT_TRUE(flash() == before);
 
   const Buffer file = img::buildBootImage(*model_, kNew);
   const std::string path = writeFile("boot.bin", file);
