@@ -16,6 +16,7 @@
 #include "access/identity.h"
 #include "access/opx_library.h"
 #include "access/passthru.h"
+#include "base/trace.h"
 #include "sim_control.h"
 #include "support/device_fixtures.h"
 #include "support/driver_port.h"
@@ -113,6 +114,21 @@ TEST_F(ChapTable, EachConvergedPortKeepsItsEntriesInItsHalfOfTheRegion) {
     ASSERT_EQ(count, 8u);
     EXPECT_EQ(memcmp(&table[7], expected, sizeof read), 0) << nameOf(table[7]);
   }
+}
+
+TEST_F(ChapTable, NoSecretReachesTheTrace) {
+  traceDeviceLibrary(kDevError | kDevWarning | kDevRefusal | kDevTrace);
+  const RVXGT_HANDLE device = open("Y512", 0);
+  ChapEntry entry = entryNamed("iqn.2026-01.example:traced", "do-not-print-me");
+  ASSERT_EQ(RVSetCHAPTableEntry(device, &entry, 9), RVXGT_NONE);
+  std::vector<ChapEntry> table(kConvergedCapacity);
+  uint32_t count = 0;
+  ASSERT_EQ(RVGetCHAPTableMod(device, table.data(), &count), RVXGT_NONE);
+  entry.ChapSecretLength = kChapSecretSize + 1;
+  EXPECT_EQ(RVSetCHAPTableEntry(device, &entry, 9), RVXGT_INVALID_PARAMETER);
+  const std::string trace = deviceTraceText();
+  EXPECT_NE(trace.find("iqn.2026-01.example:traced"), std::string::npos);
+  EXPECT_EQ(trace.find("do-not-print-me"), std::string::npos);
 }
 
 TEST_F(ChapTable, TheChunkedReadStopsEarlyUnlessAFullReadIsAsked) {
