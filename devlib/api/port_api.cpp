@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <string_view>
+#include <utility>
 
 #include "access/device_call.h"
 #include "access/flash_layout.h"
@@ -172,6 +173,37 @@ RVXGT_STATUS RVGetHbaDeviceFirmwarePropertyiSCSI(RVXGT_HANDLE device, FirmwarePr
   props->FWAttr2 = 0;
   // A failed read has written its own exit line.
   return status == RVXGT_NONE ? call.finish(status) : status;
+}
+
+RVXGT_STATUS RVGetHbaDeviceDriverPropertyiSCSI(RVXGT_HANDLE device, DRIVERPROPS* props) {
+  if (props == nullptr) {
+    DEV_REFUSAL(
+        "Enter/Exit: RVGetHbaDeviceDriverPropertyiSCSI - ERROR - Invalid NULL Input Parameter\n");
+    return RVXGT_INVALID_PARAMETER;
+  }
+  DeviceCall call(device, __func__);
+  if (call.failed()) return call.status();
+
+  *props = DRIVERPROPS{};
+  uint8_t reply[sizeof(DRIVERPROPS)] = {};
+  uint32_t returned = 0;
+  const bool library = call.viaLibrary();
+  const RVXGT_STATUS status =
+      library ? IFOPXGetDriverInfo(call.port().OPXHandle, reply)
+              : OSD_ioctl(device, EXT_CC_QUERY, kQueryDriver, reply, sizeof reply, reply,
+                          sizeof reply, &returned, 0, 0, kResponseOnly, nullptr);
+  props->DriverType = library ? kDriverTypeLibrary : kDriverTypeIoctl;
+  if (status == RVXGT_NONE) {
+    ByteReader read(Bytes(reply, sizeof reply));
+    copyText(props->DriverVersion, textOf(read.bytes(0, sizeof props->DriverVersion - 1)));
+    uint32_t at = sizeof props->DriverVersion;
+    for (uint16_t& word : props->Attr16a) word = read.le16(std::exchange(at, at + 2));
+    for (uint32_t& word : props->Attr32a) word = read.le32(std::exchange(at, at + 4));
+    for (uint16_t& word : props->Attr16b) word = read.le16(std::exchange(at, at + 2));
+    props->Attr32b = read.le32(std::exchange(at, at + 4));
+    for (uint32_t& word : props->Attr32c) word = read.le32(std::exchange(at, at + 4));
+  }
+  return call.finish(status);
 }
 
 RVXGT_STATUS RVGetHbaFWStateProps(RVXGT_HANDLE device, FWSTATEPROPS* state) {

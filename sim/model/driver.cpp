@@ -5,6 +5,7 @@
 
 #include "model/passthru.h"
 #include "model/request_log.h"
+#include "model/statistics.h"
 #include "model/restore_defaults.h"
 #include "model/target_entries.h"
 #include "model/wire.h"
@@ -26,6 +27,11 @@ constexpr RequestRow kRequests[] = {
     {wire::kGetData, wire::kDataAcb, "EXT_CC_GET_DATA", handleGetAcb},
     {wire::kGetData, wire::kDataIsnsV2, "EXT_CC_GET_DATA", handleIsnsTargets},
     {wire::kSetData, wire::kSetDataAcb, "EXT_CC_SET_DATA", handleSetAcb},
+    {wire::kGetData, kDataGeneralStatistics, "EXT_CC_GET_DATA", handleGeneralStatistics},
+    {wire::kGetData, kDataIscsiStatistics, "EXT_CC_GET_DATA", handleIscsiStatistics},
+    {wire::kGetData, kDataLaterStatistics, "EXT_CC_GET_DATA", handleLaterStatistics},
+    {wire::kSetData, kSetResetGeneralStatistics, "EXT_CC_SET_DATA", handleResetStatistics},
+    {wire::kSetData, kSetResetIscsiStatistics, "EXT_CC_SET_DATA", handleResetStatistics},
     {wire::kScsiPassthru, -1, "EXT_CC_SEND_SCSI_PASSTHRU", handleScsi},
     {wire::kIntGetData, wire::kIntPassthru, "INT_CC_GET_DATA", handlePassthruGet},
     {wire::kIntSetData, wire::kIntPassthru, "INT_CC_SET_DATA", handlePassthruSet},

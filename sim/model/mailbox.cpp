@@ -5,6 +5,7 @@
 #include "base/ids.h"
 #include "model/logout.h"
 #include "model/port_view.h"
+#include "model/statistics.h"
 #include "model/target_entries.h"
 #include "model/targets.h"
 #include "model/wire.h"
@@ -96,8 +97,7 @@ void firmwareStateCommand(Mailbox& box) {
 
 void statistics(Mailbox& box) {
   const uint32_t size = box.model().code == kModelJ327 ? kStatisticsSizeJ327 : kStatisticsSize;
-  std::fill_n(box.data.begin(), std::min<size_t>(size, box.data.size()), 0);
-  put32(box.data, 0, box.state().requestCount);
+  buildStatistics(box.host, box.port, box.data.first(std::min<size_t>(size, box.data.size())));
   box.dataLength = size;
 }
 

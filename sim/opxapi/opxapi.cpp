@@ -15,6 +15,7 @@
 #include "model/restore_defaults.h"
 #include "model/scsi.h"
 #include "model/state.h"
+#include "model/statistics.h"
 #include "model/targets.h"
 #include "model/wire.h"
 
@@ -244,6 +245,15 @@ uint32_t OPXGetFWState(uint32_t handle, void* state) {
 
 uint32_t OPXGetFWDetailInfo(uint32_t handle, void* detail) {
   return build("OPXGetFWDetailInfo", handle, detail, kOpxFwDetailSize, sim::buildFwDetail);
+}
+
+uint32_t OPXGetStatistics(uint32_t handle, void* statistics) {
+  if (!statistics) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetStatistics", handle, [&](Host& host, uint32_t port) {
+    const uint32_t size = sim::statisticsSize(host, port);
+    sim::buildStatistics(host, port, MutableBytes(static_cast<uint8_t*>(statistics), size));
+    return kOpxStatusSuccess;
+  });
 }
 
 uint32_t OPXGetISCSIHBAPortal(uint32_t handle, void* portal) {

@@ -139,6 +139,24 @@ TEST_P(BothPaths, TheFirmwareStartedBeforeNowAndStaysPut) {
   EXPECT_LE(std::llabs((second.time - first.time) * 1000 + second.millitm - first.millitm), 50);
 }
 
+TEST_P(BothPaths, TheDriversPropertiesAreCopiedAtTheirWidths) {
+  const uint32_t instance = firstPortOf("Y734") + 1;
+  const RVXGT_HANDLE device = openOnPath(instance);
+  DRIVERPROPS props;
+  memset(&props, 0xA5, sizeof props);
+  ASSERT_EQ(RVGetHbaDeviceDriverPropertyiSCSI(device, &props), RVXGT_NONE);
+  EXPECT_STREQ(props.DriverVersion, "5.03.08-d4");
+  EXPECT_EQ(props.Attr16a[0], 5);
+  EXPECT_EQ(props.Attr16a[3], instance);
+  EXPECT_EQ(props.Attr32a[1], 512u);
+  EXPECT_EQ(props.Attr16b[1], simctl::physicalPortOf(instance));
+  EXPECT_EQ(props.Attr32b, 0x8000000Fu);
+  EXPECT_EQ(props.Attr32c[3], 4u);
+  EXPECT_EQ(props.DriverType, GetParam() ? kDriverTypeLibrary : kDriverTypeIoctl);
+  EXPECT_EQ(props.Reserved[27], 0);
+  EXPECT_EQ(RVGetHbaDeviceDriverPropertyiSCSI(device, nullptr), RVXGT_INVALID_PARAMETER);
+}
+
 TEST_F(PortApi, ASinglePortBoardCountsOnePort) {
   const RVXGT_HANDLE device = open(firstPortOf("J327"));
   memcpy(globalDevice[device].OEMModelStr, "OXAJ340", 8);
