@@ -95,21 +95,34 @@ void refreshLibraryCopy(const DeviceCall& call) {
   if (call.viaLibrary()) IFOPXRefreshCHAP(static_cast<uint32_t>(call.port().OPXHandle));
 }
 
+/// The refusal lines of a whole-table write, each with the call's own name.
+struct TableWriteLines {
+  const char* badName;
+  const char* badSecret;
+  const char* badCount;
+};
+constexpr TableWriteLines kSetTableLines{"RVSetCHAPTable: Invalid CHAPNAME len! %x\n",
+                                         "RVSetCHAPTable: Invalid CHAPSECRET len! %x\n",
+                                         "RVSetCHAPTable: Invalid CHAP num! %x\n"};
+constexpr TableWriteLines kSetTableModLines{"RVSetCHAPTableMod: Invalid CHAPNAME len! %x\n",
+                                            "RVSetCHAPTableMod: Invalid CHAPSECRET len! %x\n",
+                                            "RVSetCHAPTableMod: Invalid CHAP num! %x\n"};
+
 RVXGT_STATUS writeTable(RVXGT_HANDLE device, const ChapEntry* entries, uint32_t* count,
-                        bool keepDefault, const char* name) {
+                        bool keepDefault, const char* name, const TableWriteLines& lines) {
   DeviceCall call(device, name, kWriteLines);
   if (call.failed()) return call.status();
   if (entries == nullptr || count == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
   if (memchr(entries[0].ChapName, 0, sizeof entries[0].ChapName) == nullptr) {
-    DEV_ERROR("%s: Invalid CHAPNAME len! %x\n", name, uint32_t(sizeof entries[0].ChapName));
+    DEV_ERROR(lines.badName, uint32_t(sizeof entries[0].ChapName));
     return call.finish(RVXGT_INVALID_PARAMETER);
   }
   if (entries[0].ChapSecretLength > kChapSecretSize) {
-    DEV_ERROR("%s: Invalid CHAPSECRET len! %x\n", name, entries[0].ChapSecretLength);
+    DEV_ERROR(lines.badSecret, entries[0].ChapSecretLength);
     return call.finish(RVXGT_INVALID_PARAMETER);
   }
   if (*count > call.port().maxCHAPEntries || *count > kChapTableJxxx) {
-    DEV_ERROR("%s: Invalid CHAP num! %x\n", name, *count);
+    DEV_ERROR(lines.badCount, *count);
     return call.finish(RVXGT_INVALID_PARAMETER);
   }
   std::vector<uint8_t> table(kTableBytes, 0);
@@ -318,9 +331,9 @@ RVXGT_STATUS RVSetCHAPTableEntry(RVXGT_HANDLE device, const ChapEntry* entry, ui
 }
 
 RVXGT_STATUS RVSetCHAPTableMod(RVXGT_HANDLE device, const ChapEntry* entries, uint32_t* count) {
-  return writeTable(device, entries, count, false, __func__);
+  return writeTable(device, entries, count, false, __func__, kSetTableModLines);
 }
 
 RVXGT_STATUS RVSetCHAPTable(RVXGT_HANDLE device, const ChapEntry* entries, uint32_t* count) {
-  return writeTable(device, entries, count, true, __func__);
+  return writeTable(device, entries, count, true, __func__, kSetTableLines);
 }
