@@ -18,6 +18,7 @@
 #include "model/statistics.h"
 #include "model/targets.h"
 #include "model/wire.h"
+#include "opxapi/port_call.h"
 
 namespace {
 
@@ -97,6 +98,10 @@ uint32_t nvramAddress(const Host& host, uint32_t port, uint32_t offset) {
 }
 
 }  // namespace
+
+uint32_t sim::opx::onPortCall(const char* name, uint32_t handle, PortWork work, void* context) {
+  return onPort(name, handle, [&](Host& host, uint32_t port) { return work(host, port, context); });
+}
 
 extern "C" {
 
