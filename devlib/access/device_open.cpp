@@ -148,6 +148,7 @@ RVXGT_STATUS openThroughDriver(uint32_t instance, RVXGT_HANDLE* device, uint32_t
     return status;
   }
   GLOBAL_DEVICE& port = globalDevice[*device];
+  port.isOPXAPIMode = 0;  // the record may last have served the closed library
   if (oxutil_GetHbaModel(*device, &port.hbaModel) != RVXGT_NONE) {
     memset(port.mac_addr, 0, sizeof port.mac_addr);
     closeDescriptor(port);

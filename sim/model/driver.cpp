@@ -27,6 +27,8 @@ constexpr RequestRow kRequests[] = {
     {wire::kGetData, wire::kDataAcb, "EXT_CC_GET_DATA", handleGetAcb},
     {wire::kGetData, wire::kDataIsnsV2, "EXT_CC_GET_DATA", handleIsnsTargets},
     {wire::kSetData, wire::kSetDataAcb, "EXT_CC_SET_DATA", handleSetAcb},
+    {wire::kDisableAcb, -1, "EXT_CC_DISABLE_ACB", handleDisableAcb},
+    {wire::kGetData, wire::kDataInitFwDefaults, "EXT_CC_GET_DATA", handleInitFwDefaults},
     {wire::kGetData, kDataGeneralStatistics, "EXT_CC_GET_DATA", handleGeneralStatistics},
     {wire::kGetData, kDataIscsiStatistics, "EXT_CC_GET_DATA", handleIscsiStatistics},
     {wire::kGetData, kDataLaterStatistics, "EXT_CC_GET_DATA", handleLaterStatistics},

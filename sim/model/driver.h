@@ -46,6 +46,8 @@ void handleQueryPortal(Host&, const DriverRequest&, DriverReply&);
 void handleQueryChip(Host&, const DriverRequest&, DriverReply&);
 void handleGetAcb(Host&, const DriverRequest&, DriverReply&);
 void handleSetAcb(Host&, const DriverRequest&, DriverReply&);
+void handleDisableAcb(Host&, const DriverRequest&, DriverReply&);
+void handleInitFwDefaults(Host&, const DriverRequest&, DriverReply&);
 void handleIsnsTargets(Host&, const DriverRequest&, DriverReply&);
 void handleFwSysInfo(Host&, const DriverRequest&, DriverReply&);
 void handleFwState(Host&, const DriverRequest&, DriverReply&);

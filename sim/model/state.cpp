@@ -248,13 +248,6 @@ void resetPort(Host& host, uint32_t port) {
   ++state.resetCount;
 }
 
-void applyAddressControlBlock(Host& host, uint32_t port, std::span<const uint8_t> block) {
-  PortState& state = host.state->ports[port];
-  const size_t count = std::min(block.size(), sizeof state.initFw);
-  memcpy(state.initFw, block.data(), count);
-  putBytes(host.flashOf(state.adapter), initFwAddress(host, port), Bytes(state.initFw, count));
-}
-
 void powerCycle(Host& host, uint64_t now) {
   for (uint32_t port = 0; port < host.state->portCount; ++port) reloadPort(host, port, now);
 }

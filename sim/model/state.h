@@ -148,8 +148,11 @@ size_t initFwAddress(const Host& host, uint32_t port);
 /// a moment.
 void resetPort(Host& host, uint32_t port);
 
-/// Takes a new address control block: at once, and kept in flash for the next reset.
+/// Takes a new address control block into the running block at once, its addresses valid; flash
+/// keeps what it held until an initialise-firmware write.
 void applyAddressControlBlock(Host& host, uint32_t port, std::span<const uint8_t> block);
+/// Takes the address states of the running block away from valid.
+void disableAddressControlBlock(Host& host, uint32_t port);
 
 /// Rebuilds the running state of every port from flash: what a power cycle does.
 void powerCycle(Host& host, uint64_t nowNs);

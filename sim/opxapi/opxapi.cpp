@@ -293,6 +293,13 @@ uint32_t OPXSetACB(uint32_t handle, uint32_t, void* acb) {
   });
 }
 
+uint32_t OPXDisableACB(uint32_t handle, uint32_t) {
+  return onPort("OPXDisableACB", handle, [&](Host& host, uint32_t port) {
+    sim::disableAddressControlBlock(host, port);
+    return kOpxStatusSuccess;
+  });
+}
+
 uint32_t OPXGetRamDDB(uint32_t handle, uint32_t index, void* ddb) {
   if (!ddb) return kOpxStatusInvalidParameter;
   return onPort("OPXGetRamDDB", handle, [&](Host& host, uint32_t port) {

@@ -13,6 +13,7 @@
 
 #include "access/device_open.h"
 #include "access/device_table.h"
+#include "access/flash_layout.h"
 #include "access/identity.h"
 #include "base/firmware_records.h"
 #include "sim_control.h"
@@ -358,6 +359,32 @@ TEST_F(TargetEntries, MergeFromListsWalksByPositionAndTakesTheFlashCopy) {
   DEVICEENTRYISCSI ramCopy, merged;
   EXPECT_EQ(RVGetInitialDDBEntryV2(device, &ramCopy, &merged, &id, 0, 1, ram, flash),
             RVXGT_INVALID_PARAMETER);
+}
+
+TEST_F(TargetEntries, AdapterWithoutATargetRegionNeverTouchesAddressZero) {
+  const RVXGT_HANDLE device = open("Y512");
+  DEVICEENTRYISCSI entry = reachableEntry(device);
+  uint32_t count = 0;
+  DEVICEENTRYISCSI found{};
+  ASSERT_EQ(RVGetFlashDDBs(device, &count, sizeof found, &found), RVXGT_NONE);  // loads the layout
+  g_Gen2FlashLayoutTable[device][kFltTargets].length = 0;
+  g_Gen2FlashLayoutTable[device][kFltTargets].start = 0;
+  const std::vector<uint8_t> start = simctl::readFlash(instance_, 0, kEntryBytes);
+  EXPECT_EQ(RVSetDDBEntryFlashOnly(device, &entry, 0), RVXGT_SETDDB_FLASH_FAIL);
+  EXPECT_NE(RVGetFlashDDBs(device, &count, sizeof found, &found), RVXGT_NONE);
+  TARGET_LIST_INFO list{};
+  list.Size = 8;
+  EXPECT_NE(RVGetTargetIDList(device, &list), RVXGT_NONE);
+  EXPECT_EQ(simctl::readFlash(instance_, 0, kEntryBytes), start);
+}
+
+TEST_F(TargetEntries, SessionLogoutKeepsTheEntry) {
+  const RVXGT_HANDLE device = open("Y512");
+  ASSERT_TRUE(simctl::addTarget(instance_, 3, 0));
+  const DDB_LOGOUT logout{3, 0, kLogoutSession, kNoTarget, 0};
+  EXPECT_EQ(RVSendiSCSILogout(device, &logout), RVXGT_NONE);
+  EXPECT_EQ(simctl::targetState(instance_, 3), kDeviceNoConnection);
+  EXPECT_EQ(RVSendiSCSILogout(device, nullptr), RVXGT_INVALID_PARAMETER);
 }
 
 }  // namespace
