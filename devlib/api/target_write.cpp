@@ -120,9 +120,10 @@ RVXGT_STATUS writeFlashEntry(RVXGT_HANDLE device, bool library, bool converged,
   return status;
 }
 
-RVXGT_STATUS flashStep(const DeviceCall& call, DEVICEENTRYISCSI* entry, uint32_t index,
+RVXGT_STATUS flashStep(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_t index,
                        uint8_t* status) {
-  if (static_cast<int32_t>(index) < 0 || index >= call.port().maxFlashDDBs ||
+  const GLOBAL_DEVICE& port = globalDevice[device];
+  if (static_cast<int32_t>(index) < 0 || index >= port.maxFlashDDBs ||
       entry->SetDDBRAMOnlyFlag != 0) {
     DEV_TRACE(
         "SetFlashDDBEntry: possible invalid targetID = %d or RamOnly: SetDDBRAMOnlyFlag=%d.\n",
@@ -131,7 +132,7 @@ RVXGT_STATUS flashStep(const DeviceCall& call, DEVICEENTRYISCSI* entry, uint32_t
   }
   uint8_t bits = 0;
   uint8_t current[DdbBlock::kSize] = {};
-  RVXGT_STATUS result = oxutil_GetSpecifiedFLASHDDBs(call.device(), current, index, 1);
+  RVXGT_STATUS result = oxutil_GetSpecifiedFLASHDDBs(device, current, index, 1);
   if (result != RVXGT_NONE) {
     DEV_ERROR("RVSetDDBEntry: Call to SetFlashDDBEntry failed (%#x)\n", result);
     bits |= kDdbFlashFailed;
@@ -140,8 +141,9 @@ RVXGT_STATUS flashStep(const DeviceCall& call, DEVICEENTRYISCSI* entry, uint32_t
     // Already free: nothing to write.
   } else {
     uint8_t flash[DdbBlock::kSize] = {};
-    oxutil_SetFLASHDDBConversion(call.device(), entry, flash);
-    result = writeFlashEntry(call.device(), call.viaLibrary(), call.isConverged(), *entry, index,
+    oxutil_SetFLASHDDBConversion(device, entry, flash);
+    result = writeFlashEntry(device, port.isOPXAPIMode != 0,
+                             oxutil_IsiSCSIGen2ChipSupported(port.hbaModel) != 0, *entry, index,
                              flash, &bits);
   }
   *status |= bits;
@@ -152,10 +154,10 @@ RVXGT_STATUS flashStep(const DeviceCall& call, DEVICEENTRYISCSI* entry, uint32_t
 
 RVXGT_STATUS SetFlashDDBEntry(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_t index,
                               uint8_t* status) {
-  DeviceCall call(device, __func__, kOwnLines);  // nested under the caller's hold
-  if (call.failed()) return call.status();
+  // Runs under the hold of the write that calls it.
+  if (!isDeviceHandle(device)) return RVXGT_INVALID_HANDLE;
   if (entry == nullptr || status == nullptr) return RVXGT_INVALID_PARAMETER;
-  return flashStep(call, entry, index, status);
+  return flashStep(device, entry, index, status);
 }
 
 RVXGT_STATUS RVSetDDBEntry(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_t index) {
@@ -164,7 +166,7 @@ RVXGT_STATUS RVSetDDBEntry(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_
   if (entry == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
   uint8_t bits = 0;
   RVXGT_STATUS flash = RVXGT_NONE;
-  if (call.viaLibrary()) flash = flashStep(call, entry, index, &bits);
+  if (call.viaLibrary()) flash = flashStep(device, entry, index, &bits);
   if (entry->DeviceState != kDeviceUnassigned) {
     if ((entry->Options & kEntryDisabled) != 0) {
       const DDB_LOGOUT logout{static_cast<uint16_t>(index), 0, 0, 0, 0};
@@ -172,7 +174,7 @@ RVXGT_STATUS RVSetDDBEntry(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_
     }
     if (!writeRamEntry(call, entry, index)) bits |= kDdbRamFailed;
   }
-  if (!call.viaLibrary()) flash = flashStep(call, entry, index, &bits);
+  if (!call.viaLibrary()) flash = flashStep(device, entry, index, &bits);
   const RVXGT_STATUS result = kDdbWriteResults[bits & 0x7];
   DEV_TRACE("Exit: RVSetDDBEntry-SetFlashDDBEntry(): ret = 0x%x, DDBStatus=0x%x\n", flash, result);
   if (call.viaLibrary() && entry->DeviceState == kDeviceUnassigned) {
@@ -189,7 +191,7 @@ RVXGT_STATUS RVSetDDBEntryFlashOnly(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry
   if (call.failed()) return call.status();
   if (entry == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
   uint8_t bits = 0;
-  flashStep(call, entry, index, &bits);
+  flashStep(device, entry, index, &bits);
   return call.finish(kDdbWriteResults[bits & 0x7]);
 }
 
