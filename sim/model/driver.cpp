@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/driver_info.h"
 #include "model/passthru.h"
 #include "model/request_log.h"
 #include "model/statistics.h"
@@ -21,6 +22,7 @@ constexpr RequestRow kRequests[] = {
     {wire::kQuery, wire::kQueryNode, "EXT_CC_QUERY", handleQueryNode},
     {wire::kQuery, wire::kQueryPortal, "EXT_CC_QUERY", handleQueryPortal},
     {wire::kQuery, wire::kQueryChip, "EXT_CC_QUERY", handleQueryChip},
+    {wire::kQuery, kQueryDriver, "EXT_CC_QUERY", handleQueryDriver},
     {wire::kQuery, kQueryCurrentTargetAddress, "EXT_CC_QUERY", handleCurrentTargetAddress},
     {wire::kRegisterAen, -1, "EXT_CC_REG_AEN", handleRegisterAen},
     {wire::kGetAen, -1, "EXT_CC_GET_AEN", handleGetAen},

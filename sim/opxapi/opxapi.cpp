@@ -6,6 +6,7 @@
 
 #include "access/opx_entry_points.h"
 #include "model/clock.h"
+#include "model/driver_info.h"
 #include "model/field.h"
 #include "model/host_files.h"
 #include "model/logout.h"
@@ -242,6 +243,10 @@ uint32_t OPXGetFWSysInfo(uint32_t handle, void* sysInfo) {
                         MutableBytes(static_cast<uint8_t*>(sysInfo), wire::kFwSysInfoSize));
     return kOpxStatusSuccess;
   });
+}
+
+uint32_t OPXGetDriverInfo(uint32_t handle, void* driverInfo) {
+  return build("OPXGetDriverInfo", handle, driverInfo, kOpxDriverInfoSize, sim::buildDriverInfo);
 }
 
 uint32_t OPXGetFWState(uint32_t handle, void* state) {
