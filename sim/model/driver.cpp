@@ -4,10 +4,11 @@
 #include <cstring>
 
 #include "model/driver_info.h"
+#include "model/diagnostics.h"
 #include "model/passthru.h"
 #include "model/request_log.h"
-#include "model/statistics.h"
 #include "model/restore_defaults.h"
+#include "model/statistics.h"
 #include "model/target_entries.h"
 #include "model/wire.h"
 
@@ -39,6 +40,9 @@ constexpr RequestRow kRequests[] = {
     {wire::kScsiPassthru, -1, "EXT_CC_SEND_SCSI_PASSTHRU", handleScsi},
     {wire::kIntGetData, wire::kIntPassthru, "INT_CC_GET_DATA", handlePassthruGet},
     {wire::kIntSetData, wire::kIntPassthru, "INT_CC_SET_DATA", handlePassthruSet},
+    {kIntDiagPing, -1, "INT_CC_DIAG_PING", handleDiagPing},
+    {kIntDiagTest, -1, "INT_CC_DIAG_TEST", handleDiagTest},
+    {kSendRouterSolicitation, -1, "EXT_CC_SEND_ROUTER_SOL", handleRouterSolicitation},
     {wire::kIntReset, -1, "INT_CC_HBA_RESET", handleReset},
     {wire::kIntCopyFwFlash, -1, "INT_CC_COPY_FW_FLASH", handleCopyFirmware},
     {wire::kIntLogout, -1, "INT_CC_LOGOUT_ISCSI", handleLogout},

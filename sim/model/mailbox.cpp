@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/ids.h"
+#include "model/diagnostics.h"
 #include "model/logout.h"
 #include "model/port_view.h"
 #include "model/statistics.h"
@@ -21,6 +22,7 @@ constexpr uint32_t kDetailNoReply = 0x1;
 constexpr uint32_t kDetailRange = 0x2;
 constexpr uint32_t kDetailModel = 0x3;
 constexpr uint32_t kDetailInjected = 0x7;
+constexpr uint32_t kMbLoopback = 0x75;
 
 struct Mailbox {
   Host& host;
@@ -128,6 +130,8 @@ void freeTarget(Mailbox& box) {
 void setTarget(Mailbox& box) { mailboxSetTarget(box.host, box.port, box.command, box.out); }
 void defaultTarget(Mailbox& box) { box.dataLength = mailboxDefaultTarget(box.command, box.data); }
 
+void loopbackCommand(Mailbox& box) { loopbackMailbox(box.host, box.port, box.in(1), box.out); }
+
 struct MailboxRow {
   uint32_t code;
   MailboxHandler handler;
@@ -139,6 +143,7 @@ constexpr MailboxRow kCommands[] = {
     {wire::kMbGetDdb, getTarget},    {wire::kMbFwState, firmwareStateCommand},
     {wire::kMbReadNvram, readNvram}, {wire::kMbWriteNvram, writeNvram},
     {kMbSetDdb, setTarget},          {kMbGetDefaultDdb, defaultTarget},
+    {kMbLoopback, loopbackCommand},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "access/opx_entry_points.h"
 #include "model/clock.h"
+#include "model/diagnostics.h"
 #include "model/driver_info.h"
 #include "model/field.h"
 #include "model/host_files.h"
@@ -262,6 +263,23 @@ uint32_t OPXGetStatistics(uint32_t handle, void* statistics) {
   return onPort("OPXGetStatistics", handle, [&](Host& host, uint32_t port) {
     const uint32_t size = sim::statisticsSize(host, port);
     sim::buildStatistics(host, port, MutableBytes(static_cast<uint8_t*>(statistics), size));
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXDiagPing(uint32_t handle, void* ping) {
+  if (!ping) return kOpxStatusInvalidParameter;
+  return onPort("OPXDiagPing", handle, [&](Host&, uint32_t) {
+    return sim::pingAnswers(Bytes(static_cast<const uint8_t*>(ping), kOpxPingSize))
+               ? kOpxStatusSuccess
+               : kFailedUnknown;
+  });
+}
+
+uint32_t OPXDiagTest(uint32_t handle, void* test) {
+  if (!test) return kOpxStatusInvalidParameter;
+  return onPort("OPXDiagTest", handle, [&](Host& host, uint32_t port) {
+    sim::runDiagTest(host, port, MutableBytes(static_cast<uint8_t*>(test), kOpxDiagTestSize));
     return kOpxStatusSuccess;
   });
 }
