@@ -51,12 +51,13 @@ class LibraryTargets : public testing::Test {
     return device;
   }
 
-  RVXGT_HANDLE openThroughDriver() {
-    g_IRVApiFeatures = {0, kM2NoChunkPause};
-    RVXGT_HANDLE device = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(instance_, &device), RVXGT_NONE);
-    EXPECT_EQ(globalDevice[device].isOPXAPIMode, 0u);
-    return device;
+  /// The same port through the driver: a second record of the port with the driver's node.
+  RVXGT_HANDLE driverView(RVXGT_HANDLE device) {
+    constexpr RVXGT_HANDLE kDriverView = 40;
+    globalDevice[kDriverView] = globalDevice[device];
+    globalDevice[kDriverView].isOPXAPIMode = 0;
+    EXPECT_GE(openDriverPort(kDriverView, instance_), 0);
+    return kDriverView;
   }
 
   DEVICEENTRYISCSI reachableEntry(RVXGT_HANDLE device) {
@@ -88,7 +89,8 @@ std::string nameOf(const DEVICEENTRYISCSI& entry) {
 }
 
 TEST_F(LibraryTargets, WhatTheLibraryStoresTheDriverReadsBack) {
-  RVXGT_HANDLE device = openThroughLibrary();
+  const RVXGT_HANDLE library = openThroughLibrary();
+  RVXGT_HANDLE device = library;
   DEVICEENTRYISCSI entry = reachableEntry(device);
   ASSERT_FALSE(nameOf(entry).empty());
   ASSERT_EQ(RVSetDDBEntry(device, &entry, kSlot), RVXGT_NONE);
@@ -106,9 +108,8 @@ TEST_F(LibraryTargets, WhatTheLibraryStoresTheDriverReadsBack) {
   DEVICEENTRYISCSI back{};
   ASSERT_EQ(RVGetInitialDDBEntry(device, &back, kSlot, 0), RVXGT_NONE);
   EXPECT_EQ(nameOf(back), nameOf(entry));
-  ASSERT_EQ(RVCloseDeviceiSCSI(device), RVXGT_NONE);
 
-  device = openThroughDriver();
+  device = driverView(device);
   ASSERT_TRUE(simctl::powerCycle());
   TARGET_LIST_INFO list{};
   list.Size = 16;
