@@ -258,6 +258,21 @@ RVXGT_STATUS RVGetHbaFWStateProps(RVXGT_HANDLE device, FWSTATEPROPS* state) {
   return call.finish(status);
 }
 
+RVXGT_STATUS RVGetIPState(RVXGT_HANDLE device, uint32_t index, IpStateRecord* state) {
+  DeviceCall call(device, __func__);
+  if (call.failed()) return call.status();
+  if (state == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
+  if (call.isJ315()) return RVXGT_UNSUPPORTED_VERSION;
+  *state = IpStateRecord{};
+  uint32_t returned = 0;
+  const RVXGT_STATUS status =
+      call.viaLibrary()
+          ? IFOPXGetIPState(call.port().OPXHandle, index, state->bytes)
+          : OSD_ioctl(device, EXT_CC_QUERY, kQueryIpState, nullptr, 0, state->bytes,
+                      sizeof state->bytes, &returned, 0, index, kResponseOnly, nullptr);
+  return call.finish(status);
+}
+
 RVXGT_STATUS RVGetFWBootTime(RVXGT_HANDLE device, FWBOOTTIME* bootTime) {
   DeviceCall call(device, __func__, kEnterOnlyLines);
   if (call.failed()) return call.status();

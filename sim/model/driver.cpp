@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/driver_info.h"
+#include "model/ip_state.h"
 #include "model/diagnostics.h"
 #include "model/passthru.h"
 #include "model/request_log.h"
@@ -24,6 +25,7 @@ constexpr RequestRow kRequests[] = {
     {wire::kQuery, wire::kQueryPortal, "EXT_CC_QUERY", handleQueryPortal},
     {wire::kQuery, wire::kQueryChip, "EXT_CC_QUERY", handleQueryChip},
     {wire::kQuery, kQueryDriver, "EXT_CC_QUERY", handleQueryDriver},
+    {wire::kQuery, kQueryIpState, "EXT_CC_QUERY", handleQueryIpState},
     {wire::kQuery, kQueryCurrentTargetAddress, "EXT_CC_QUERY", handleCurrentTargetAddress},
     {wire::kRegisterAen, -1, "EXT_CC_REG_AEN", handleRegisterAen},
     {wire::kGetAen, -1, "EXT_CC_GET_AEN", handleGetAen},

@@ -8,6 +8,7 @@
 #include "model/clock.h"
 #include "model/diagnostics.h"
 #include "model/driver_info.h"
+#include "model/ip_state.h"
 #include "model/field.h"
 #include "model/host_files.h"
 #include "model/logout.h"
@@ -248,6 +249,15 @@ uint32_t OPXGetFWSysInfo(uint32_t handle, void* sysInfo) {
 
 uint32_t OPXGetDriverInfo(uint32_t handle, void* driverInfo) {
   return build("OPXGetDriverInfo", handle, driverInfo, kOpxDriverInfoSize, sim::buildDriverInfo);
+}
+
+uint32_t OPXGetIPState(uint32_t handle, uint32_t addressIndex, void* ipState) {
+  if (!ipState) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetIPState", handle, [&](Host& host, uint32_t port) {
+    sim::buildIpState(host, port, addressIndex,
+                      MutableBytes(static_cast<uint8_t*>(ipState), kOpxIpStateSize));
+    return kOpxStatusSuccess;
+  });
 }
 
 uint32_t OPXGetFWState(uint32_t handle, void* state) {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "access/device_open.h"
 #include "access/device_table.h"
@@ -23,6 +24,8 @@ namespace {
 
 constexpr uint8_t kRegionInitFw = 0x69;
 constexpr uint32_t kInitFwTcpOptions = 50;
+constexpr uint32_t kInitFwIp = 80;
+constexpr uint32_t kInitFwIpState = 86;
 constexpr uint8_t kTcpOptionDhcpLow = 0x00;
 constexpr uint8_t kTcpOptionDhcpHigh = 0x02;  // 0x200, little-endian
 constexpr uint16_t kDhcpDone = 0x4;
@@ -155,6 +158,33 @@ TEST_P(BothPaths, TheDriversPropertiesAreCopiedAtTheirWidths) {
   EXPECT_EQ(props.DriverType, GetParam() ? kDriverTypeLibrary : kDriverTypeIoctl);
   EXPECT_EQ(props.Reserved[27], 0);
   EXPECT_EQ(RVGetHbaDeviceDriverPropertyiSCSI(device, nullptr), RVXGT_INVALID_PARAMETER);
+}
+
+TEST_P(BothPaths, AnAddressStateNamesItsIndexAndTheRunningAddress) {
+  const uint32_t instance = firstPortOf("Y512");
+  const int64_t initFw = simctl::regionStart(instance, kRegionInitFw);
+  ASSERT_GT(initFw, 0);
+  const std::vector<uint8_t> block = simctl::readFlash(instance, uint32_t(initFw), 768);
+  const RVXGT_HANDLE device = openOnPath(instance);
+  IpStateRecord state;
+  memset(&state, 0xA5, sizeof state);
+  ASSERT_EQ(RVGetIPState(device, 0, &state), RVXGT_NONE);
+  EXPECT_EQ(state.bytes[0], 0);
+  EXPECT_EQ(state.bytes[4], block[kInitFwIpState]);
+  EXPECT_EQ(memcmp(state.bytes + 8, block.data() + kInitFwIp, 4), 0);
+  EXPECT_EQ(state.bytes[31], 0);
+  ASSERT_EQ(RVGetIPState(device, 2, &state), RVXGT_NONE);
+  EXPECT_EQ(state.bytes[0], 2);
+  EXPECT_EQ(state.bytes[4], 0);
+}
+
+TEST_F(PortApi, TheJ315HasNoAddressStates) {
+  const uint32_t instance = firstPortOf("J315");
+  const RVXGT_HANDLE device = open(instance);
+  const int64_t before = simctl::requestCount(instance);
+  IpStateRecord state{};
+  EXPECT_EQ(RVGetIPState(device, 0, &state), RVXGT_UNSUPPORTED_VERSION);
+  EXPECT_EQ(simctl::requestCount(instance), before);
 }
 
 TEST_F(PortApi, ASinglePortBoardCountsOnePort) {
