@@ -4,6 +4,7 @@
 
 #include "access/device_call.h"
 #include "access/opx_library.h"
+#include "api/init_fw_api.h"
 #include "base/trace.h"
 #include "osdep/ext_ioctl.h"
 
@@ -20,6 +21,23 @@ RVXGT_STATUS sendRestore(const DeviceCall& call, RestoreDefaultsRequest& request
 }
 
 }  // namespace
+
+RVXGT_STATUS RVRestoreDefaults(RVXGT_HANDLE device, uint32_t blockMask, uint32_t fieldMask) {
+  DeviceCall call(device, __func__, kLateWriteLines);
+  if (call.failed()) return call.status();
+  DEV_TRACE("RVRestoreDefaults(): blockMask = %#x, IFCBMask = %#x\n", blockMask, fieldMask);
+  // This form has no way through the closed library: nothing may go to a node never opened.
+  if (call.viaLibrary()) return call.finish(RVXGT_COMMAND_NOT_SUPPORTED);
+  FW block{};
+  RVGetInitFW(device, &block);  // only its version is wanted, for the line below
+  if (call.port().acbNotSupported == 0) {
+    DEV_ERROR("RVRestoreDefaults(): FW version not supported. Version = %d\n", block.Version);
+    return call.finish(RVXGT_NOT_SUPPORTED_FOR_FW_VERSION);
+  }
+  RestoreDefaultsRequest request{
+      .BlockMask = blockMask, .FieldMask1 = fieldMask, .FieldMask2 = 0, .Reserved = {}};
+  return call.finish(sendRestore(call, request));
+}
 
 RVXGT_STATUS RVRestoreDefaultsV2(RVXGT_HANDLE device, uint32_t blockMask, uint32_t fieldMask1,
                                  uint32_t fieldMask2) {

@@ -138,4 +138,34 @@ TEST_F(RestoreDefaults, APortWithoutAnAddressControlBlockIsRefusedWithNothingSen
   EXPECT_EQ(RVRestoreDefaultsV2(kDeviceSlots, kRestoreChap, 0, 0), RVXGT_INVALID_HANDLE);
 }
 
+TEST_F(RestoreDefaults, TheFirstFormServesOnlyDriverPortsWithoutAnAddressControlBlock) {
+  uint32_t instance = 0;
+  while (instance < simctl::portCount() && simctl::modelOf(instance) != "J327") ++instance;
+  RVXGT_HANDLE device = 0;
+  ASSERT_EQ(RVOpenDeviceiSCSI(instance, &device), RVXGT_NONE);
+  globalDevice[device].acbNotSupported = 1;
+  ChapEntry entry{};
+  memcpy(entry.ChapName, "iqn.2026-01.example:gone", 24);
+  ASSERT_EQ(RVSetCHAPTableEntry(device, &entry, 5), RVXGT_NONE);
+  ASSERT_EQ(RVRestoreDefaults(device, kRestoreChap, 0), RVXGT_NONE);
+  uint32_t used = 1;
+  ASSERT_EQ(RVGetCHAPEntryNum(device, &used), RVXGT_NONE);
+  EXPECT_EQ(used, 0u);
+
+  globalDevice[device].acbNotSupported = 0;
+  startSimLog();
+  EXPECT_EQ(RVRestoreDefaults(device, kRestoreChap, 0), RVXGT_NOT_SUPPORTED_FOR_FW_VERSION);
+  for (const std::string& line : simLogLines("request")) {
+    EXPECT_EQ(line.find("RESTORE"), std::string::npos) << line;
+  }
+}
+
+TEST_F(RestoreDefaults, TheFirstFormSendsNothingOnAClosedLibraryPort) {
+  const RVXGT_HANDLE device = openThroughLibrary();
+  globalDevice[device].acbNotSupported = 1;
+  startSimLog();
+  EXPECT_EQ(RVRestoreDefaults(device, kRestoreChap, 0), RVXGT_COMMAND_NOT_SUPPORTED);
+  EXPECT_TRUE(simLogLines("request").empty());
+}
+
 }  // namespace
