@@ -5,6 +5,7 @@
 
 #include "model/driver_info.h"
 #include "model/ip_state.h"
+#include "model/address_tables.h"
 #include "model/diagnostics.h"
 #include "model/passthru.h"
 #include "model/request_log.h"
@@ -39,6 +40,10 @@ constexpr RequestRow kRequests[] = {
     {wire::kGetData, kDataLaterStatistics, "EXT_CC_GET_DATA", handleLaterStatistics},
     {wire::kSetData, kSetResetGeneralStatistics, "EXT_CC_SET_DATA", handleResetStatistics},
     {wire::kSetData, kSetResetIscsiStatistics, "EXT_CC_SET_DATA", handleResetStatistics},
+    {wire::kGetData, kDataNeighborCache, "EXT_CC_GET_DATA", handleIpv6Table},
+    {wire::kGetData, kDataDestinationCache, "EXT_CC_GET_DATA", handleIpv6Table},
+    {wire::kGetData, kDataDefaultRouters, "EXT_CC_GET_DATA", handleIpv6Table},
+    {wire::kGetData, kDataLocalPrefixes, "EXT_CC_GET_DATA", handleIpv6Table},
     {wire::kScsiPassthru, -1, "EXT_CC_SEND_SCSI_PASSTHRU", handleScsi},
     {wire::kIntGetData, wire::kIntPassthru, "INT_CC_GET_DATA", handlePassthruGet},
     {wire::kIntSetData, wire::kIntPassthru, "INT_CC_SET_DATA", handlePassthruSet},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/ids.h"
+#include "model/address_tables.h"
 #include "model/driver.h"
 #include "model/mailbox.h"
 #include "model/passthru.h"
@@ -84,9 +85,13 @@ bool buildArea(const Host& host, uint32_t port, uint8_t type, std::vector<uint8_
       bytes.assign(wire::kFwInfoSize, 0);
       buildFwInfo(host, port, bytes);
       return true;
-    case wire::kPassCrashRecord:
     case wire::kPassConnErrors:
+      buildConnErrorLog(host, port, bytes);
+      return true;
     case wire::kPassArp:
+      buildArpTable(host, port, bytes);
+      return true;
+    case wire::kPassCrashRecord:
       bytes.assign(wire::kPassDataMax, 0);
       return true;
     default:

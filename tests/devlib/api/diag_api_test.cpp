@@ -74,7 +74,7 @@ TEST_F(Diagnostics, APingAnswersForTheNetworksAddressesOnly) {
   };
   const Case cases[] = {
       {ipv4Ping(100), 0, true},  {ipv4Ping(53), 0xC, true},  // IPv4 sends option 0 whatever given
-      {ipv4Ping(7), 0, false},   {ipv6Ping(0x00), 0, true},   // IPv6 option 0 sends 1
+      {ipv4Ping(7), 0, false},   {ipv6Ping(0x00), 0, true},  // IPv6 option 0 sends 1
       {ipv6Ping(0x00), 4, true}, {ipv6Ping(0x01), 0, false},
   };
   for (const Case& each : cases) {
