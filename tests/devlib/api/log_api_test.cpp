@@ -105,6 +105,27 @@ TEST_F(AddressTables, AFailedLoginIsInTheConnectionErrorLog) {
   EXPECT_EQ(RVGetLogs(device, kLogConnErrors, nullptr, log.data()), RVXGT_INVALID_PARAMETER);
 }
 
+TEST_F(AddressTables, AWrappedLogComesOldestFirst) {
+  const RVXGT_HANDLE device = open("Y512");
+  std::vector<CONNERRORENTRY> log(ConnErrorLog::kSlots);
+  uint32_t count = 0;
+  for (uint32_t target = 0; target < 150; ++target) {
+    ASSERT_TRUE(simctl::addTarget(instance_, target, 0, kUnreachable));
+    if (target == 99) {
+      ASSERT_EQ(RVGetLogs(device, kLogConnErrors, &count, log.data()), RVXGT_NONE);
+      EXPECT_EQ(count, 100u);  // full, not yet wrapped: slot order
+      EXPECT_EQ(log[0].TargetID, 0);
+      EXPECT_EQ(log[99].TargetID, 99);
+    }
+  }
+  ASSERT_EQ(RVGetLogs(device, kLogConnErrors, &count, log.data()), RVXGT_NONE);
+  EXPECT_EQ(count, 100u);
+  EXPECT_EQ(log[0].TargetID, 50);  // slot 50, the oldest left
+  EXPECT_EQ(log[49].TargetID, 99);
+  EXPECT_EQ(log[50].TargetID, 100);  // slot 0
+  EXPECT_EQ(log[99].TargetID, 149);
+}
+
 TEST_F(AddressTables, TheArpTableHoldsTheAddressesOfTheNetwork) {
   expectNetworkArpEntries(open("J315"), kArpEntriesJxxx, "request INT_CC_GET_DATA");
   expectNetworkArpEntries(open("Y512"), kArpEntriesConverged, "request INT_CC_GET_DATA");
