@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "access/device_call.h"
+#include "access/flash_ddb.h"
 #include "access/flash_layout.h"
 #include "access/identity.h"
 #include "access/mailbox.h"
@@ -103,6 +104,14 @@ RVXGT_STATUS readImageVersion(const DeviceCall& call, DataPassthru& request, uin
       textOf(Bytes(request.data + kImageVersionOffset, sizeof request.data - kImageVersionOffset));
   copyText(version, text.substr(0, kVersionTextMax));
   return RVXGT_NONE;
+}
+
+/// Target entry `index` as the port's path reads it, and the count read beside it.
+RVXGT_STATUS readTargetEntry(const DeviceCall& call, uint32_t index, DEVICEENTRYISCSI& entry,
+                             uint32_t& beside) {
+  entry = DEVICEENTRYISCSI{};
+  return call.viaLibrary() ? oxutil_GetDDBEntryIOCTL(call.device(), &entry, index, &beside, 0)
+                           : oxutil_GetDDBEntryPassthru(call.device(), &entry, index, &beside, 0);
 }
 
 }  // namespace
@@ -313,4 +322,81 @@ RVXGT_STATUS RVGetFWBootTime(RVXGT_HANDLE device, FWBOOTTIME* bootTime) {
   bootTime->millitm = uint16_t(bootMs % kMsPerSecond);
   DEV_TRACE("Exit: RVGetFWBootTime\n");
   return RVXGT_NONE;
+}
+
+RVXGT_STATUS RVGetDiscPortalPropertyiSCSI(RVXGT_HANDLE device, uint16_t /*unused*/, uint32_t index,
+                                          uint32_t /*unused2*/, DiscPortalProps* portal) {
+  DeviceCall call(device, __func__);
+  if (call.failed()) return call.status();
+  if (portal == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
+  uint8_t reply[DiscPortalReply::kSize] = {};
+  uint32_t returned = 0;
+  RVXGT_STATUS status =
+      call.viaLibrary()
+          ? IFOPXGetISCSIHBADiscPortal(call.port().OPXHandle, index, reply)
+          : OSD_ioctl(device, EXT_CC_QUERY, kQueryDiscPortal, reply, sizeof reply, reply,
+                      sizeof reply, &returned, uint16_t(index), 0, kResponseOnly, nullptr);
+  if (status != RVXGT_NONE) {
+    DEV_ERROR("RVGetDiscPortalPropertyiSCSI: query disc portal failed, rc = %#x\n", status);
+    return call.finish(status);
+  }
+  ByteReader read(Bytes(reply, sizeof reply));
+  portal->IPAddr.Type = read.le16(DiscPortalReply::kAddressType);
+  copyBytes(portal->Text, read.bytes(DiscPortalReply::kText, sizeof portal->Text));
+  portal->LastWord = read.le16(DiscPortalReply::kLastWord);
+
+  DEVICEENTRYISCSI entry{};
+  uint32_t beside = 0;
+  status = readTargetEntry(call, index, entry, beside);
+  if (status != RVXGT_NONE) {
+    DEV_ERROR("RVGetDiscPortalPropertyiSCSI: GetDDBEntrypassthru failed, rc = %#x\n", status);
+    entry = DEVICEENTRYISCSI{};
+    beside = 0;
+  }
+  memcpy(portal->IPAddr.IPAddress, entry.EntryInfo.IPAddr.IPAddress,
+         sizeof portal->IPAddr.IPAddress);
+  portal->EntryWord = uint16_t(beside);
+  return call.finish(status);
+}
+
+RVXGT_STATUS RVGetDiscNodePropertyiSCSI(RVXGT_HANDLE device, uint16_t /*unused*/, uint32_t index,
+                                        uint32_t /*unused2*/, DiscNodeProps* node) {
+  DeviceCall call(device, __func__);
+  if (call.failed()) return call.status();
+  if (node == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
+  uint8_t reply[DiscNodeReply::kSize] = {};
+  uint32_t returned = 0;
+  RVXGT_STATUS status =
+      call.viaLibrary()
+          ? IFOPXGetISCSIDiscNode(call.port().OPXHandle, index, reply)
+          : OSD_ioctl(device, EXT_CC_QUERY, EXT_SC_QUERY_DISC_ISCSI_NODE, reply, sizeof reply,
+                      reply, sizeof reply, &returned, uint16_t(index), 0, kResponseOnly, nullptr);
+  if (status != RVXGT_NONE) {
+    DEV_ERROR("RVGetDiscNodePropertyiSCSI: query disc node failed, rc = %#x\n", status);
+    return call.finish(status);
+  }
+  ByteReader read(Bytes(reply, sizeof reply));
+  for (uint32_t word = 0; word < 3; ++word) {
+    node->Leading[word] = read.le16(DiscNodeReply::kLeading + 2 * word);
+  }
+  node->ScsiAddr[0] = read.le16(DiscNodeReply::kScsiBus);
+  node->ScsiAddr[1] = read.le16(DiscNodeReply::kScsiTarget);
+  node->ScsiAddr[2] = read.le16(DiscNodeReply::kScsiLun);
+
+  DEVICEENTRYISCSI entry{};
+  uint32_t beside = 0;
+  status = readTargetEntry(call, index, entry, beside);
+  if (status != RVXGT_NONE) {
+    DEV_ERROR("RVGetDiscNodePropertyiSCSI: GetDDBEntrypassthru failed, rc = %#x\n", status);
+    entry = DEVICEENTRYISCSI{};
+  }
+  DEV_BULK("RVGetDiscNodePropertyiSCSI: name %s, address %u.%u.%u.%u\n",
+           stringOf(entry.EntryInfo.iSCSIName).c_str(), entry.EntryInfo.IPAddr.IPAddress[0],
+           entry.EntryInfo.IPAddr.IPAddress[1], entry.EntryInfo.IPAddr.IPAddress[2],
+           entry.EntryInfo.IPAddr.IPAddress[3]);
+  node->EntryInfo = entry.EntryInfo;
+  if ((entry.Options & kEntryDisabled) || entry.DeviceState != kDeviceSessionActive) {
+    for (uint16_t& word : node->ScsiAddr) word = kNoScsiAddress;
+  }
+  return call.finish(status);
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/disc_target.h"
 #include "model/driver_info.h"
 #include "model/ip_state.h"
 #include "model/address_tables.h"
@@ -27,6 +28,8 @@ constexpr RequestRow kRequests[] = {
     {wire::kQuery, wire::kQueryChip, "EXT_CC_QUERY", handleQueryChip},
     {wire::kQuery, kQueryDriver, "EXT_CC_QUERY", handleQueryDriver},
     {wire::kQuery, kQueryIpState, "EXT_CC_QUERY", handleQueryIpState},
+    {wire::kQuery, kQueryDiscNode, "EXT_CC_QUERY", handleQueryDiscNode},
+    {wire::kQuery, kQueryDiscPortal, "EXT_CC_QUERY", handleQueryDiscPortal},
     {wire::kQuery, kQueryCurrentTargetAddress, "EXT_CC_QUERY", handleCurrentTargetAddress},
     {wire::kRegisterAen, -1, "EXT_CC_REG_AEN", handleRegisterAen},
     {wire::kGetAen, -1, "EXT_CC_GET_AEN", handleGetAen},

@@ -10,6 +10,7 @@
 #include "model/address_tables.h"
 #include "model/clock.h"
 #include "model/diagnostics.h"
+#include "model/disc_target.h"
 #include "model/driver_info.h"
 #include "model/ip_state.h"
 #include "model/field.h"
@@ -259,6 +260,24 @@ uint32_t OPXGetIPState(uint32_t handle, uint32_t addressIndex, void* ipState) {
   return onPort("OPXGetIPState", handle, [&](Host& host, uint32_t port) {
     sim::buildIpState(host, port, addressIndex,
                       MutableBytes(static_cast<uint8_t*>(ipState), kOpxIpStateSize));
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXGetISCSIHBADiscPortal(uint32_t handle, uint32_t index, void* portal) {
+  if (!portal) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetISCSIHBADiscPortal", handle, [&](Host& host, uint32_t port) {
+    sim::buildDiscPortal(host, port, index,
+                         MutableBytes(static_cast<uint8_t*>(portal), kOpxDiscPortalSize));
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXGetISCSIDiscNode(uint32_t handle, uint32_t index, void* node) {
+  if (!node) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetISCSIDiscNode", handle, [&](Host& host, uint32_t port) {
+    sim::buildDiscNode(host, port, index,
+                       MutableBytes(static_cast<uint8_t*>(node), kOpxDiscNodeSize));
     return kOpxStatusSuccess;
   });
 }

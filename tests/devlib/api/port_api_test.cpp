@@ -178,6 +178,35 @@ TEST_P(BothPaths, AnAddressStateNamesItsIndexAndTheRunningAddress) {
   EXPECT_EQ(state.bytes[4], 0);
 }
 
+TEST_P(BothPaths, ADiscoveredTargetHasASCSIAddressOnlyWithASession) {
+  const uint32_t instance = firstPortOf("Y512");
+  constexpr uint32_t kActive = 2;
+  constexpr uint32_t kNoSession = 3;
+  ASSERT_TRUE(simctl::addTarget(instance, kActive, 1));
+  ASSERT_TRUE(simctl::addTarget(instance, kNoSession, 0, 6));
+  const RVXGT_HANDLE device = openOnPath(instance);
+
+  DiscNodeProps node;
+  memset(&node, 0xA5, sizeof node);
+  ASSERT_EQ(RVGetDiscNodePropertyiSCSI(device, 0, kActive, 0, &node), RVXGT_NONE);
+  EXPECT_EQ(node.Leading[0], kActive);
+  EXPECT_EQ(node.ScsiAddr[0], 0);
+  EXPECT_EQ(node.ScsiAddr[1], kActive);
+  EXPECT_EQ(node.ScsiAddr[2], 0);
+  EXPECT_NE(node.EntryInfo.iSCSIName[0], 0);
+
+  DiscPortalProps portal;
+  memset(&portal, 0xA5, sizeof portal);
+  ASSERT_EQ(RVGetDiscPortalPropertyiSCSI(device, 0, kActive, 0, &portal), RVXGT_NONE);
+  EXPECT_EQ(memcmp(portal.IPAddr.IPAddress, node.EntryInfo.IPAddr.IPAddress, 16), 0);
+  EXPECT_EQ(memcmp(portal.Text, node.EntryInfo.iSCSIName, 16), 0);
+  EXPECT_EQ(portal.IPAddr.Type, 0);
+
+  ASSERT_EQ(RVGetDiscNodePropertyiSCSI(device, 0, kNoSession, 0, &node), RVXGT_NONE);
+  for (uint16_t word : node.ScsiAddr) EXPECT_EQ(word, kNoScsiAddress);
+  EXPECT_EQ(RVGetDiscNodePropertyiSCSI(device, 0, kActive, 0, nullptr), RVXGT_INVALID_PARAMETER);
+}
+
 TEST_F(PortApi, TheJ315HasNoAddressStates) {
   const uint32_t instance = firstPortOf("J315");
   const RVXGT_HANDLE device = open(instance);
