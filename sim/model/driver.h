@@ -48,6 +48,7 @@ void handleGetAcb(Host&, const DriverRequest&, DriverReply&);
 void handleSetAcb(Host&, const DriverRequest&, DriverReply&);
 void handleDisableAcb(Host&, const DriverRequest&, DriverReply&);
 void handleInitFwDefaults(Host&, const DriverRequest&, DriverReply&);
+void handleIsnsList(Host&, const DriverRequest&, DriverReply&);
 void handleIsnsTargets(Host&, const DriverRequest&, DriverReply&);
 void handleFwSysInfo(Host&, const DriverRequest&, DriverReply&);
 void handleFwState(Host&, const DriverRequest&, DriverReply&);

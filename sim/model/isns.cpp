@@ -113,4 +113,32 @@ uint32_t nextIsnsResponse(Host& host, uint32_t portIndex, MutableBytes out) {
   return wire::kStatusOk;
 }
 
+uint32_t nextIsnsList(Host& host, uint32_t portIndex, Bytes request, MutableBytes out) {
+  constexpr size_t kListSize = 12552;
+  constexpr size_t kListTotal = 0;
+  constexpr size_t kListCount = 4;
+  constexpr size_t kListTargets = 8;
+  constexpr size_t kTargetPortals = 4;
+  constexpr size_t kPortalPortOffset = 20;
+  constexpr size_t kTargetDomain = 100;
+  constexpr size_t kTargetName = 104;
+  constexpr size_t kNameSize = 256;
+  if (request.size() < kListSize || out.size() < kListSize) return wire::kStatusBufferTooSmall;
+  PortState& port = host.state->ports[portIndex];
+  if (!serverConfigured(port)) return wire::kStatusIsnsNotEnabled;
+  const uint32_t delivered = get32(request, kListTotal);
+  const uint32_t total = serverReachable(port) ? network::kTargetCount : 0;
+  std::fill(out.begin(), out.end(), 0);
+  put32(out, kListTotal, delivered);
+  if (delivered >= total) return wire::kStatusOk;  // a reply without targets ends the list
+  put32(out, kListCount, 1);
+  MutableBytes target = slice(out, kListTargets);
+  put32(target, 0, 1);
+  putBytes(target, kTargetPortals, network::kPortalIpv4);
+  put16(target, kTargetPortals + kPortalPortOffset, network::kPortalPort);
+  put32(target, kTargetDomain, kDiscoveryDomain);
+  putText(target, kTargetName, kNameSize, network::targetName(delivered));
+  return wire::kStatusOk;
+}
+
 }  // namespace sim

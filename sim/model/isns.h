@@ -20,4 +20,8 @@ uint32_t nextIsnsResponse(Host& host, uint32_t port, MutableBytes out);
 /// Builds the response that describes network target `target` into `out`; returns its length.
 size_t buildIsnsResponse(uint32_t target, MutableBytes out);
 
+/// The driver's first-version list for the running total `request` carries: one network target a
+/// reply, then a reply without targets. Returns a driver status.
+uint32_t nextIsnsList(Host& host, uint32_t port, Bytes request, MutableBytes out);
+
 }  // namespace sim

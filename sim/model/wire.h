@@ -52,6 +52,7 @@ inline constexpr uint16_t kQueryNode = 1;
 inline constexpr uint16_t kQueryPortal = 2;
 inline constexpr uint16_t kQueryChip = 8;
 inline constexpr uint16_t kDataInitFwDefaults = 5;
+inline constexpr uint16_t kDataIsnsList = 8;
 inline constexpr uint16_t kDataAcb = 9;      // EXT get data
 inline constexpr uint16_t kDataIsnsV2 = 15;  // EXT get data
 inline constexpr uint16_t kSetDataAcb = 6;   // EXT set data
