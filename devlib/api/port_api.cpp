@@ -390,10 +390,10 @@ RVXGT_STATUS RVGetDiscNodePropertyiSCSI(RVXGT_HANDLE device, uint16_t /*unused*/
     DEV_ERROR("RVGetDiscNodePropertyiSCSI: GetDDBEntrypassthru failed, rc = %#x\n", status);
     entry = DEVICEENTRYISCSI{};
   }
-  DEV_BULK("RVGetDiscNodePropertyiSCSI: name %s, address %u.%u.%u.%u\n",
-           stringOf(entry.EntryInfo.iSCSIName).c_str(), entry.EntryInfo.IPAddr.IPAddress[0],
-           entry.EntryInfo.IPAddr.IPAddress[1], entry.EntryInfo.IPAddr.IPAddress[2],
-           entry.EntryInfo.IPAddr.IPAddress[3]);
+  DEV_ERROR("RVGetDiscNodePropertyiSCSI: name %s, address %u.%u.%u.%u\n",
+            stringOf(entry.EntryInfo.iSCSIName).c_str(), entry.EntryInfo.IPAddr.IPAddress[0],
+            entry.EntryInfo.IPAddr.IPAddress[1], entry.EntryInfo.IPAddr.IPAddress[2],
+            entry.EntryInfo.IPAddr.IPAddress[3]);
   node->EntryInfo = entry.EntryInfo;
   if ((entry.Options & kEntryDisabled) || entry.DeviceState != kDeviceSessionActive) {
     for (uint16_t& word : node->ScsiAddr) word = kNoScsiAddress;
