@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/disc_target.h"
 #include "model/driver_info.h"
+#include "model/ip_state.h"
+#include "model/address_tables.h"
 #include "model/diagnostics.h"
 #include "model/passthru.h"
 #include "model/request_log.h"
@@ -24,6 +27,9 @@ constexpr RequestRow kRequests[] = {
     {wire::kQuery, wire::kQueryPortal, "EXT_CC_QUERY", handleQueryPortal},
     {wire::kQuery, wire::kQueryChip, "EXT_CC_QUERY", handleQueryChip},
     {wire::kQuery, kQueryDriver, "EXT_CC_QUERY", handleQueryDriver},
+    {wire::kQuery, kQueryIpState, "EXT_CC_QUERY", handleQueryIpState},
+    {wire::kQuery, kQueryDiscNode, "EXT_CC_QUERY", handleQueryDiscNode},
+    {wire::kQuery, kQueryDiscPortal, "EXT_CC_QUERY", handleQueryDiscPortal},
     {wire::kQuery, kQueryCurrentTargetAddress, "EXT_CC_QUERY", handleCurrentTargetAddress},
     {wire::kRegisterAen, -1, "EXT_CC_REG_AEN", handleRegisterAen},
     {wire::kGetAen, -1, "EXT_CC_GET_AEN", handleGetAen},
@@ -38,6 +44,10 @@ constexpr RequestRow kRequests[] = {
     {wire::kGetData, kDataLaterStatistics, "EXT_CC_GET_DATA", handleLaterStatistics},
     {wire::kSetData, kSetResetGeneralStatistics, "EXT_CC_SET_DATA", handleResetStatistics},
     {wire::kSetData, kSetResetIscsiStatistics, "EXT_CC_SET_DATA", handleResetStatistics},
+    {wire::kGetData, kDataNeighborCache, "EXT_CC_GET_DATA", handleIpv6Table},
+    {wire::kGetData, kDataDestinationCache, "EXT_CC_GET_DATA", handleIpv6Table},
+    {wire::kGetData, kDataDefaultRouters, "EXT_CC_GET_DATA", handleIpv6Table},
+    {wire::kGetData, kDataLocalPrefixes, "EXT_CC_GET_DATA", handleIpv6Table},
     {wire::kScsiPassthru, -1, "EXT_CC_SEND_SCSI_PASSTHRU", handleScsi},
     {wire::kIntGetData, wire::kIntPassthru, "INT_CC_GET_DATA", handlePassthruGet},
     {wire::kIntSetData, wire::kIntPassthru, "INT_CC_SET_DATA", handlePassthruSet},

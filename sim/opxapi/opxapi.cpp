@@ -1,13 +1,18 @@
 // The closed driver-interface library of the simulated host: a thin layer over the same model as
 // the driver. A handle is the port's instance. Every call counts as one driver request.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "access/opx_entry_points.h"
+#include "model/address_tables.h"
 #include "model/clock.h"
 #include "model/diagnostics.h"
+#include "model/disc_target.h"
 #include "model/driver_info.h"
+#include "model/ip_state.h"
 #include "model/field.h"
 #include "model/host_files.h"
 #include "model/isns.h"
@@ -252,6 +257,33 @@ uint32_t OPXGetDriverInfo(uint32_t handle, void* driverInfo) {
   return build("OPXGetDriverInfo", handle, driverInfo, kOpxDriverInfoSize, sim::buildDriverInfo);
 }
 
+uint32_t OPXGetIPState(uint32_t handle, uint32_t addressIndex, void* ipState) {
+  if (!ipState) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetIPState", handle, [&](Host& host, uint32_t port) {
+    sim::buildIpState(host, port, addressIndex,
+                      MutableBytes(static_cast<uint8_t*>(ipState), kOpxIpStateSize));
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXGetISCSIHBADiscPortal(uint32_t handle, uint32_t index, void* portal) {
+  if (!portal) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetISCSIHBADiscPortal", handle, [&](Host& host, uint32_t port) {
+    sim::buildDiscPortal(host, port, index,
+                         MutableBytes(static_cast<uint8_t*>(portal), kOpxDiscPortalSize));
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXGetISCSIDiscNode(uint32_t handle, uint32_t index, void* node) {
+  if (!node) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetISCSIDiscNode", handle, [&](Host& host, uint32_t port) {
+    sim::buildDiscNode(host, port, index,
+                       MutableBytes(static_cast<uint8_t*>(node), kOpxDiscNodeSize));
+    return kOpxStatusSuccess;
+  });
+}
+
 uint32_t OPXGetFWState(uint32_t handle, void* state) {
   return build("OPXGetFWState", handle, state, kOpxFwStateSize, sim::buildFwStateRecord);
 }
@@ -284,6 +316,61 @@ uint32_t OPXDiagTest(uint32_t handle, void* test) {
     sim::runDiagTest(host, port, MutableBytes(static_cast<uint8_t*>(test), kOpxDiagTestSize));
     return kOpxStatusSuccess;
   });
+}
+
+uint32_t OPXGetConnErrorTable(uint32_t handle, uint32_t bufferSize, uint32_t* entriesWritten,
+                              uint8_t* buffer) {
+  if (!buffer || !entriesWritten) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetConnErrorTable", handle, [&](Host& host, uint32_t port) {
+    std::vector<uint8_t> log;
+    sim::buildConnErrorLog(host, port, log);
+    if (bufferSize < log.size()) return kOpxStatusInvalidParameter;
+    memcpy(buffer, log.data(), log.size());
+    *entriesWritten = sim::get32(Bytes(log), log.size() - sizeof(uint32_t));
+    return kOpxStatusSuccess;
+  });
+}
+
+uint32_t OPXGetARPTable(uint32_t handle, uint32_t firstIndex, uint32_t bufferSize,
+                        uint8_t* buffer) {
+  if (!buffer) return kOpxStatusInvalidParameter;
+  return onPort("OPXGetARPTable", handle, [&](Host& host, uint32_t port) {
+    std::vector<uint8_t> table;
+    sim::buildArpTable(host, port, table);
+    memset(buffer, 0, bufferSize);
+    const size_t first = size_t{firstIndex} * 12;
+    if (first < table.size()) {
+      memcpy(buffer, table.data() + first, std::min<size_t>(bufferSize, table.size() - first));
+    }
+    return kOpxStatusSuccess;
+  });
+}
+
+static uint32_t ipv6Table(const char* name, uint32_t handle, uint16_t subCode, uint32_t bufferSize,
+                          uint8_t* buffer) {
+  if (!buffer || bufferSize < sim::ipv6TableSize(subCode)) return kOpxStatusInvalidParameter;
+  return onPort(name, handle, [&](Host& host, uint32_t port) {
+    return sim::buildIpv6Table(host, port, subCode, MutableBytes(buffer, bufferSize))
+               ? kOpxStatusSuccess
+               : kOpxStatusNotSupported;
+  });
+}
+
+uint32_t OPXGetNeighborCache(uint32_t handle, uint32_t, uint32_t bufferSize, uint8_t* buffer) {
+  return ipv6Table("OPXGetNeighborCache", handle, sim::kDataNeighborCache, bufferSize, buffer);
+}
+
+uint32_t OPXGetDestinationCache(uint32_t handle, uint32_t, uint32_t bufferSize, uint8_t* buffer) {
+  return ipv6Table("OPXGetDestinationCache", handle, sim::kDataDestinationCache, bufferSize,
+                   buffer);
+}
+
+uint32_t OPXGetDefaultRouter(uint32_t handle, uint32_t, uint32_t bufferSize, uint8_t* buffer) {
+  return ipv6Table("OPXGetDefaultRouter", handle, sim::kDataDefaultRouters, bufferSize, buffer);
+}
+
+uint32_t OPXGetLocalPrefixList(uint32_t handle, uint32_t, uint32_t bufferSize, uint8_t* buffer) {
+  return ipv6Table("OPXGetLocalPrefixList", handle, sim::kDataLocalPrefixes, bufferSize, buffer);
 }
 
 uint32_t OPXGetISCSIHBAPortal(uint32_t handle, void* portal) {
