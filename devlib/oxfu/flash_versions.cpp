@@ -27,13 +27,16 @@ constexpr uint32_t kFirmwareMinorOffset = 5;
 constexpr uint32_t kFirmwareSubOffset = 6;
 
 // The version text of an FC or FCoE firmware region: after the first "ersion" that starts within
-// the first 224 bytes of a region of at least 256, up to white space, '$' or byte 255.
+// the first 224 bytes of a region of at least 256, up to white space, '$' or a byte 0xFF (erased
+// flash), and within the first 255 bytes.
 constexpr std::string_view kVersionWord = "ersion";
 constexpr size_t kVersionWordWithin = 224;
 constexpr size_t kVersionTextRegionMin = 256;
 constexpr size_t kVersionTextEnd = 255;
-constexpr char kVersionTextStop = '$';
 constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
+// What ends the text: white space, '$' and a byte 0xFF.
+constexpr char kVersionTextStopChars[] = " \t\n\v\f\r$\xFF";
+constexpr std::string_view kVersionTextStops{kVersionTextStopChars};
 
 /// How a step reads its region.
 enum class StepKind : uint8_t {
@@ -137,7 +140,7 @@ void setVersionWordText(Bytes region, char (&text)[kImageVersionChars]) {
   size_t start = bytes.find_first_not_of(kWhiteSpace, word + kVersionWord.size());
   if (start == std::string_view::npos) return;
   std::string_view version = bytes.substr(start);
-  version = version.substr(0, version.find_first_of(std::string(kWhiteSpace) + kVersionTextStop));
+  version = version.substr(0, version.find_first_of(kVersionTextStops));
   copyText(text, version);
 }
 

@@ -559,6 +559,13 @@ TEST(FlashVersions, ABrisaCardReportsItsFcAndFcoeFirmwareTexts) {
   EXPECT_STREQ(versions.CRBInit, "") << "a region shorter than the trailer has no version";
   EXPECT_STREQ(versions.BootLoader, "1.1.3");
 
+  // Erased flash after the text ends it as white space would.
+  Buffer erased(512, 0xFF);
+  memcpy(&erased[40], "Version 8.02.01", 15);
+  card.region(kRegionFcFirmware) = erased;
+  ASSERT_EQ(oxfuGetFlashVersions(&card, kBrisaIscsiDeviceId, 2, &versions), 0u);
+  EXPECT_STREQ(versions.FCFirmwareVersion, "8.02.01");
+
   card.region(kRegionFcFirmware) = textRegion(224, "ersion 8.01.02 (x)");
   card.region(kRegionVpd) = vpdRegion({{"PN", "OXE-Y623"}});
   ASSERT_EQ(oxfuGetFlashVersions(&card, kBrisaIscsiDeviceId, 2, &versions), 0u);
