@@ -109,6 +109,22 @@ TEST_F(BootApi, APortsSettingsGoToItsOwnBlockWithTheBlocksChecksum) {
   EXPECT_EQ(memcmp(after.data() + kPort0Block, before.data() + kPort0Block, kBootBlockSize), 0);
 }
 
+TEST_F(BootApi, WithoutAParameterRegionNothingIsReadOrWritten) {
+  const uint32_t instance = firstPortOf("Y512");
+  const RVXGT_HANDLE device = open(instance);
+  const Gen2FlashLayoutEntry params = region(device, kFltPortParameters);
+  const std::vector<uint8_t> before = simctl::readFlash(instance, params.start, kBlockSize);
+  const std::vector<uint8_t> start = simctl::readFlash(instance, 0, kBlockSize);
+  // The adapter lacks the region: its entry has no length.
+  g_Gen2FlashLayoutTable[device][kFltPortParameters].length = 0;
+  BootcodeData data{};
+  EXPECT_NE(RVGetBootcodeInfo(device, &data), RVXGT_NONE);
+  BootcodeData wanted = settings(0x0203, 0x81, 5);
+  EXPECT_NE(RVSetBootcodeInfo(device, &wanted), RVXGT_NONE);
+  EXPECT_EQ(simctl::readFlash(instance, params.start, kBlockSize), before);
+  EXPECT_EQ(simctl::readFlash(instance, 0, kBlockSize), start);
+}
+
 TEST_F(BootApi, UnchangedSettingsAreNotWritten) {
   const uint32_t instance = firstPortOf("Y623");
   const RVXGT_HANDLE device = open(instance);
