@@ -186,8 +186,9 @@ RVXGT_STATUS RVGetHbaDeviceFirmwarePropertyiSCSI(RVXGT_HANDLE device, FirmwarePr
 
 RVXGT_STATUS RVGetHbaDeviceDriverPropertyiSCSI(RVXGT_HANDLE device, DRIVERPROPS* props) {
   if (props == nullptr) {
-    DEV_REFUSAL(
-        "Enter/Exit: RVGetHbaDeviceDriverPropertyiSCSI - ERROR - Invalid NULL Input Parameter\n");
+    DEV_ENTER(device,
+              "Enter/Exit: RVGetHbaDeviceDriverPropertyiSCSI - ERROR - Invalid NULL Input "
+              "Parameter\n");
     return RVXGT_INVALID_PARAMETER;
   }
   DeviceCall call(device, __func__);
