@@ -1,6 +1,7 @@
 // A port's MACs on simulated adapters: the network MAC of either physical port from NVRAM through
 // the driver (the simulated closed library serves converged ports only), this port's own one, and
-// the iSCSI MAC of the portal through the driver and the closed library.
+// the iSCSI MAC of the portal through the driver and the closed library; the link word of each
+// physical port and the first-generation VPD.
 #include "api/adapter_params_api.h"
 
 #include <gtest/gtest.h>
@@ -26,7 +27,7 @@ constexpr uint32_t kNetworkMacPort1 = 1518;
 constexpr Mac kMac0 = {0x00, 0x0e, 0x1e, 0x10, 0x20, 0x30};
 constexpr Mac kMac1 = {0x00, 0x0e, 0x1e, 0x10, 0x20, 0x31};
 
-class NetworkMac : public testing::Test {
+class AdapterParams : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(simctl::available());
@@ -43,11 +44,12 @@ class NetworkMac : public testing::Test {
     return port;
   }
 
-  RVXGT_HANDLE open() const {
+  static RVXGT_HANDLE open_(uint32_t instance) {
     RVXGT_HANDLE device = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(port_, &device), RVXGT_NONE);
+    EXPECT_EQ(RVOpenDeviceiSCSI(instance, &device), RVXGT_NONE);
     return device;
   }
+  RVXGT_HANDLE open() const { return open_(port_); }
 
   RVXGT_HANDLE openThroughLibrary() {
     port_ = firstPortOf("Y512");
@@ -66,7 +68,7 @@ class NetworkMac : public testing::Test {
   uint32_t port_ = 0;
 };
 
-TEST_F(NetworkMac, EitherPhysicalPortThroughDriver) {
+TEST_F(AdapterParams, EitherPhysicalPortThroughDriver) {
   const RVXGT_HANDLE device = open();
   Mac mac{};
   EXPECT_EQ(RVGetNetworkMac(device, 0, mac.data()), RVXGT_NONE);
@@ -76,7 +78,7 @@ TEST_F(NetworkMac, EitherPhysicalPortThroughDriver) {
   EXPECT_EQ(RVGetNetworkMac(device, 0, nullptr), RVXGT_INVALID_PARAMETER);
 }
 
-TEST_F(NetworkMac, OwnPortThroughDriverIsTheMacBeforeThePortMac) {
+TEST_F(AdapterParams, OwnPortThroughDriverIsTheMacBeforeThePortMac) {
   const RVXGT_HANDLE device = open();
   Mac mac{};
   ASSERT_EQ(RVGetNetworkMac(device, -1, mac.data()), RVXGT_NONE);
@@ -86,7 +88,7 @@ TEST_F(NetworkMac, OwnPortThroughDriverIsTheMacBeforeThePortMac) {
   EXPECT_EQ(mac, want);
 }
 
-TEST_F(NetworkMac, FailedMailboxLeavesMacAndReportsFailure) {
+TEST_F(AdapterParams, FailedMailboxLeavesMacAndReportsFailure) {
   const RVXGT_HANDLE device = open();
   Mac mac = {1, 2, 3, 4, 5, 6};
   ASSERT_TRUE(simctl::failMailbox(port_, 1));
@@ -94,23 +96,92 @@ TEST_F(NetworkMac, FailedMailboxLeavesMacAndReportsFailure) {
   EXPECT_EQ(mac, (Mac{1, 2, 3, 4, 5, 6}));
 }
 
-TEST_F(NetworkMac, BadHandleIsRefusedFirst) {
+TEST_F(AdapterParams, BadHandleIsRefusedFirst) {
   EXPECT_EQ(RVGetNetworkMac(RVXGT_HANDLE(0x7777), 0, nullptr), RVXGT_INVALID_HANDLE);
   EXPECT_EQ(RVGetiSCSIMac(RVXGT_HANDLE(0x7777), nullptr), RVXGT_INVALID_HANDLE);
 }
 
-TEST_F(NetworkMac, IscsiMacIsThePortalsThroughDriver) {
+TEST_F(AdapterParams, IscsiMacIsThePortalsThroughDriver) {
   const RVXGT_HANDLE device = open();
   Mac mac{};
   ASSERT_EQ(RVGetiSCSIMac(device, mac.data()), RVXGT_NONE);
   EXPECT_EQ(0, memcmp(mac.data(), globalDevice[device].mac_addr, mac.size()));
 }
 
-TEST_F(NetworkMac, IscsiMacIsThePortalsThroughLibrary) {
+TEST_F(AdapterParams, IscsiMacIsThePortalsThroughLibrary) {
   const RVXGT_HANDLE device = openThroughLibrary();
   Mac mac{};
   ASSERT_EQ(RVGetiSCSIMac(device, mac.data()), RVXGT_NONE);
   EXPECT_EQ(0, memcmp(mac.data(), globalDevice[device].mac_addr, mac.size()));
+}
+
+TEST_F(AdapterParams, LinkWordOfEachPhysicalPortGoesToItsOwnPlace) {
+  constexpr uint32_t kLinkWordPort0 = 48;
+  constexpr uint32_t kLinkWordPort1 = 80;
+  const uint8_t zero[2] = {};
+  ASSERT_TRUE(simctl::writeNvram(port_, kLinkWordPort0, zero));
+  ASSERT_TRUE(simctl::writeNvram(port_, kLinkWordPort1, zero));
+  const struct {
+    uint32_t instance;
+    uint16_t word;
+  } kCases[] = {{port_, 0x8300}, {port_ + 1, 0x4100}};
+  ASSERT_EQ(simctl::physicalPortOf(port_), 0);
+  ASSERT_EQ(simctl::physicalPortOf(port_ + 1), 1);
+  ASSERT_EQ(simctl::adapterOf(port_ + 1), simctl::adapterOf(port_));
+  for (const auto& row : kCases) {
+    const RVXGT_HANDLE device = open_(row.instance);
+    ASSERT_EQ(RVSetAutoNegFlowCntlLinkSpd(device, row.word), RVXGT_NONE);
+  }
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.instance);
+    uint16_t link = 0;
+    ASSERT_EQ(RVGetAutoNegFlowCntlLinkSpd(open_(row.instance), &link), RVXGT_NONE);
+    EXPECT_EQ(link, row.word);
+  }
+}
+
+TEST_F(AdapterParams, LinkWordIsRefusedOnTheJ315AndConvergedPorts) {
+  uint16_t link = 0x1234;
+  const RVXGT_HANDLE j315 = open_(firstPortOf("J315"));
+  EXPECT_EQ(RVGetAutoNegFlowCntlLinkSpd(j315, &link), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  EXPECT_EQ(RVSetAutoNegFlowCntlLinkSpd(j315, 0), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  const RVXGT_HANDLE y512 = open_(firstPortOf("Y512"));
+  EXPECT_NE(RVGetAutoNegFlowCntlLinkSpd(y512, &link), RVXGT_NONE);
+  EXPECT_EQ(RVSetAutoNegFlowCntlLinkSpd(y512, 0), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  EXPECT_EQ(link, 0x1234);
+}
+
+TEST_F(AdapterParams, LinkWordWriteThatTheFirmwareRefusesFails) {
+  const RVXGT_HANDLE device = open();
+  ASSERT_TRUE(simctl::failMailbox(port_, 1));
+  EXPECT_NE(RVSetAutoNegFlowCntlLinkSpd(device, 0x8000), RVXGT_NONE);
+}
+
+TEST_F(AdapterParams, VpdComesFromNvramOnlyOnSuccess) {
+  constexpr uint32_t kVpdJ339 = 512;
+  std::array<uint8_t, 128> vpd{};
+  for (size_t i = 0; i < vpd.size(); ++i) vpd[i] = uint8_t(i + 1);
+  ASSERT_TRUE(simctl::writeNvram(port_, kVpdJ339, vpd));
+  const RVXGT_HANDLE device = open();
+  VPDINFO info{};
+  info.Version = kVpdInfoVersion;
+  ASSERT_EQ(RVGetVPDInfo(device, &info), RVXGT_NONE);
+  EXPECT_EQ(0, memcmp(info.Data, vpd.data(), vpd.size()));
+
+  VPDINFO marked{};
+  marked.Version = kVpdInfoVersion;
+  memset(marked.Data, 0xEE, sizeof marked.Data);
+  ASSERT_TRUE(simctl::failMailbox(port_, 1));
+  EXPECT_NE(RVGetVPDInfo(device, &marked), RVXGT_NONE);
+  EXPECT_EQ(marked.Data[0], 0xEE);
+  EXPECT_EQ(marked.Data[127], 0xEE);
+
+  marked.Version = 0;
+  EXPECT_EQ(RVGetVPDInfo(device, &marked), RVXGT_UNKNOWN);
+  marked.Version = kVpdInfoVersion;
+  EXPECT_EQ(RVGetVPDInfo(open_(firstPortOf("Y512")), &marked), RVXGT_UNKNOWN);
+  EXPECT_EQ(RVGetVPDInfo(RVXGT_HANDLE(0x7777), nullptr), RVXGT_INVALID_HANDLE);
+  EXPECT_EQ(marked.Data[0], 0xEE);
 }
 
 }  // namespace
