@@ -8,12 +8,15 @@
 
 #include "access/boot_code.h"
 #include "access/device_call.h"
+#include "access/flash_layout.h"
 #include "access/mailbox.h"
 #include "access/opx_entry_points.h"
 #include "access/opx_library.h"
 #include "access/passthru.h"
 #include "base/bytes.h"
+#include "base/ids.h"
 #include "base/trace.h"
+#include "base/utilities.h"
 #include "osdep/ext_ioctl.h"
 
 namespace {
@@ -121,6 +124,109 @@ RVXGT_STATUS networkMacByMailbox(const DeviceCall& call, int32_t selector, uint8
   // The port's own address names the MAC after the network one.
   if (selector < 0 && !call.isJ315()) --mac[kMacSize - 1];
   return RVXGT_NONE;
+}
+
+/// `text` (kHbaAliasSize bytes readable) as stored: up to its first zero, at most 64 characters,
+/// zero-filled.
+void placeAlias(const char* text, uint8_t (&alias)[kHbaAliasSize]) {
+  memset(alias, 0, sizeof alias);
+  for (uint32_t i = 0; i + 1 < kHbaAliasSize && text[i] != 0; ++i) alias[i] = uint8_t(text[i]);
+}
+
+/// The record's 32-bit word as NVRAM keeps it: its two 16-bit halves exchanged.
+uint32_t exchangeHalves(uint32_t word) { return word << 16 | word >> 16; }
+
+uint32_t windowOffset(const DeviceCall& call) {
+  return call.isJ315() ? JxxxNvram::kTcpWindowJ315 : JxxxNvram::kTcpWindow;
+}
+
+/// One NVRAM value of a parameter write, its bytes little-endian.
+struct NvramValue {
+  uint32_t offset;
+  uint8_t bytes[kHbaAliasSize];
+  uint32_t size;
+};
+
+NvramValue wordValue(uint32_t offset, uint32_t word, uint32_t size) {
+  NvramValue value{.offset = offset, .bytes = {}, .size = size};
+  ByteWriter(MutableBytes(value.bytes)).le32(0, word);
+  return value;
+}
+
+NvramValue aliasValue(const char* alias) {
+  NvramValue value{.offset = JxxxNvram::kAlias, .bytes = {}, .size = kHbaAliasSize};
+  placeAlias(alias, value.bytes);
+  return value;
+}
+
+/// Writes every value, by mailbox or as one NVRAM image write; the first failure is returned, and
+/// a mailbox write goes on after one.
+RVXGT_STATUS writeNvramValues(const DeviceCall& call, const NvramValue* values, size_t count,
+                              const char* sendLine, const char* replyLine) {
+  if (call.viaLibrary()) {
+    const uint32_t handle = static_cast<uint32_t>(call.port().OPXHandle);
+    uint8_t image[JxxxNvram::kImageSize] = {};
+    uint32_t returned = 0;
+    RVXGT_STATUS status = IFOPXGetJxxxNVRamData(handle, 0, 0, sizeof image, &returned, image);
+    if (status != RVXGT_NONE) return status;
+    ByteWriter write{MutableBytes(image)};
+    for (size_t i = 0; i < count; ++i) {
+      write.bytes(values[i].offset, Bytes(values[i].bytes, values[i].size));
+    }
+    const uint16_t prior = ByteReader(Bytes(image)).le16(JxxxNvram::kChecksum);
+    uint16_t checksum = 0;
+    status = oxutil_bufferCheckSum(image, JxxxNvram::kChecksum, &checksum);
+    if (status != RVXGT_NONE) {
+      DEV_ERROR("Error Calculating CheckSum for iSCSI Parameters, status=0x%x\n", status);
+      return status;
+    }
+    DEV_TRACE("iSCSI Params, Prior Cksum=0x%x, New Cksum=0x%x\n", prior, checksum);
+    write.le16(JxxxNvram::kChecksum, checksum);
+    return IFOPXSetJxxxNVRamData(handle, 0, 0, sizeof image, image);
+  }
+  RVXGT_STATUS first = RVXGT_NONE;
+  for (size_t i = 0; i < count; ++i) {
+    const RVXGT_STATUS status = writeNvramByMailbox(
+        call, values[i].offset, Bytes(values[i].bytes, values[i].size), sendLine, replyLine);
+    if (first == RVXGT_NONE) first = status;
+  }
+  return first;
+}
+
+/// A converged port's alias: read the parameter region, place the alias, write it back with a
+/// fresh checksum. A region the adapter lacks cannot be read and nothing is written.
+RVXGT_STATUS writeRegionAlias(const DeviceCall& call, const char* alias) {
+  Gen2FlashLayoutEntry entry{};
+  RVXGT_STATUS status =
+      GetGen2FlashLayoutEntryByIndex(call.device(), kFltPortParameters, &entry, 0);
+  uint8_t region[ParamRegion::kSize] = {};
+  if (status == RVXGT_NONE) {
+    status = readFlashEntryPart(call.device(), entry, 0, sizeof region, region);
+  }
+  if (status != RVXGT_NONE) {
+    DEV_ERROR("Error Reading (HBA Alias)/iSCSI Parameters config in Flash, status=0x%x\n", status);
+    return status;
+  }
+  uint8_t text[kHbaAliasSize];
+  placeAlias(alias, text);
+  ByteWriter write{MutableBytes(region)};
+  write.bytes(ParamRegion::kAlias, Bytes(text));
+  const uint16_t prior = ByteReader(Bytes(region)).le16(ParamRegion::kChecksum);
+  uint16_t checksum = 0;
+  status = oxutil_bufferCheckSum(region, ParamRegion::kChecksum, &checksum);
+  DEV_TRACE("iSCSI Params, Prior Cksum=0x%x, New Cksum=0x%x\n", prior, checksum);
+  if (status != RVXGT_NONE) {
+    DEV_ERROR("Error Calculating CheckSum for iSCSI Parameters Flash Region, status=0x%x\n",
+              status);
+    return status;
+  }
+  write.le16(ParamRegion::kChecksum, checksum);
+  status = RVSetDataPassthru(call.device(), passthruType(kPassthruRawFlash), sizeof region,
+                             kParamRegionWrite, entry.start, region);
+  if (status != RVXGT_NONE) {
+    DEV_ERROR("Error Writing (HBA Alias)/iSCSI Parameters config in Flash, status=0x%x\n", status);
+  }
+  return status;
 }
 
 }  // namespace
@@ -247,4 +353,100 @@ RVXGT_STATUS RVGetVPDInfo(RVXGT_HANDLE device, VPDINFO* vpd) {
     memcpy(vpd->Data, reply + kMailboxDataOffset, JxxxNvram::kVpdSize);
   }
   return call.finish(status);
+}
+
+RVXGT_STATUS RVGetHBALevelParams(RVXGT_HANDLE device, HbaParms* parms) {
+  DeviceCall call(device, __func__, kStatusRetLines);
+  if (call.failed()) return call.status();
+  if (parms == nullptr) {
+    DEV_REFUSAL("RVGetHBALevelParams: Null parameter\n");
+    return call.finish(RVXGT_INVALID_PARAMETER);
+  }
+  if (call.isConverged()) {
+    *parms = HbaParms{};
+    Gen2FlashLayoutEntry entry{};
+    uint8_t region[ParamRegion::kSize] = {};
+    RVXGT_STATUS status = GetGen2FlashLayoutEntryByIndex(device, kFltPortParameters, &entry, 0);
+    if (status == RVXGT_NONE) status = readFlashEntryPart(device, entry, 0, sizeof region, region);
+    if (status != RVXGT_NONE) {
+      DEV_ERROR("Error Reading iSCSI Parameters config in Flash, status=0x%x\n", status);
+      return call.finish(status);
+    }
+    uint16_t computed = 0;
+    oxutil_bufferCheckSum(region, ParamRegion::kChecksum, &computed);
+    DEV_TRACE("INFO Only: iSCSI Params, Flash Cksum=0x%x, Calculated Cksum=0x%x\n",
+              ByteReader(Bytes(region)).le16(ParamRegion::kChecksum), computed);
+    placeAlias(reinterpret_cast<const char*>(region + ParamRegion::kAlias),
+               *reinterpret_cast<uint8_t(*)[kHbaAliasSize]>(parms->Alias));
+    return call.finish(RVXGT_NONE);
+  }
+  uint8_t word[4] = {};
+  RVXGT_STATUS status = oxutil_GetHBA_NVRAM(device, word, 2, windowOffset(call));
+  if (status != RVXGT_NONE) return call.finish(status);
+  parms->TCPMaxWindowSize = ByteReader(Bytes(word)).le16(0);
+  if (call.port().hbaModel == kModelJ339) {
+    status = oxutil_GetHBA_NVRAM(device, word, 2, JxxxNvram::kFragReassTimeout);
+    if (status != RVXGT_NONE) return call.finish(status);
+    parms->FragReassTimeout = ByteReader(Bytes(word)).le16(0);
+    status = oxutil_GetHBA_NVRAM(device, word, 4, JxxxNvram::kReservedTcpConfig);
+    if (status != RVXGT_NONE) return call.finish(status);
+    parms->ReservedTCPConfig = exchangeHalves(ByteReader(Bytes(word)).le32(0));
+  }
+  uint8_t alias[kHbaAliasSize] = {};
+  status = oxutil_GetHBA_NVRAM(device, alias, sizeof alias, JxxxNvram::kAlias);
+  if (status == RVXGT_NONE) {
+    placeAlias(reinterpret_cast<const char*>(alias),
+               *reinterpret_cast<uint8_t(*)[kHbaAliasSize]>(parms->Alias));
+  }
+  return call.finish(status);
+}
+
+RVXGT_STATUS RVSetHBALevelParams(RVXGT_HANDLE device, const HbaParms* parms) {
+  if (!isOpenPort(device)) return RVXGT_INVALID_HANDLE;
+  if (oxutil_IsiSCSIGen2ChipSupported(globalDevice[device].hbaModel) != 0) {
+    return RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL;
+  }
+  DeviceCall call(device, __func__, kWriteLines);
+  if (call.failed()) return call.status();
+  if (parms == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
+  NvramValue values[4];
+  size_t count = 0;
+  values[count++] = wordValue(windowOffset(call), parms->TCPMaxWindowSize, 2);
+  if (call.port().hbaModel == kModelJ339) {
+    values[count++] = wordValue(JxxxNvram::kFragReassTimeout, parms->FragReassTimeout, 2);
+    if (parms->ReservedTCPConfig != 0) {
+      values[count++] =
+          wordValue(JxxxNvram::kReservedTcpConfig, exchangeHalves(parms->ReservedTCPConfig), 4);
+    }
+  }
+  values[count++] = aliasValue(parms->Alias);
+  return call.finish(writeNvramValues(call, values, count,
+                                      "RVSetHBALevelParams: set passthru failed, ret = %x.\n",
+                                      "RVSetHBALevelParams: get passthru failed, ret = %x.\n"));
+}
+
+RVXGT_STATUS RVSetHBAAlias(RVXGT_HANDLE device, const char* alias) {
+  DeviceCall call(device, __func__, kWriteLines);
+  if (call.failed()) return call.status();
+  if (alias == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
+  if (call.isConverged()) return call.finish(writeRegionAlias(call, alias));
+  const NvramValue value = aliasValue(alias);
+  return call.finish(writeNvramValues(call, &value, 1,
+                                      "RVSetHBAAlias: set passthru failed, ret = %x.\n",
+                                      "RVSetHBAAlias: get passthru failed, ret = %x.\n"));
+}
+
+RVXGT_STATUS RVSetTCPMaxWindowSize(RVXGT_HANDLE device, uint16_t size) {
+  if (!isOpenPort(device)) return RVXGT_INVALID_HANDLE;
+  DEV_ENTER(device, "Enter: RVSetTCPMaxWindowSize\n");
+  if (oxutil_IsiSCSIGen2ChipSupported(globalDevice[device].hbaModel) != 0) {
+    return RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL;
+  }
+  DeviceCall call(device, __func__, kLateWriteLines);
+  if (call.failed()) return call.status();
+  if (call.viaLibrary()) DEV_LOG(kDevEntry, "Enter: RVSetTCPMaxWindowSize() OPXAPI\n");
+  const NvramValue value = wordValue(windowOffset(call), size, 2);
+  return call.finish(writeNvramValues(
+      call, &value, 1, "RVSetTCPMaxWindowSize set passthru failed! statusRet: %x \n",
+      "RVSetTCPMaxWindowSize get passthru failed! statusRet: %x \n"));
 }

@@ -11,10 +11,13 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "access/device_open.h"
 #include "access/device_table.h"
+#include "access/flash_layout.h"
 #include "access/identity.h"
+#include "access/mailbox.h"
 #include "access/opx_library.h"
 #include "sim_control.h"
 
@@ -182,6 +185,114 @@ TEST_F(AdapterParams, VpdComesFromNvramOnlyOnSuccess) {
   EXPECT_EQ(RVGetVPDInfo(open_(firstPortOf("Y512")), &marked), RVXGT_UNKNOWN);
   EXPECT_EQ(RVGetVPDInfo(RVXGT_HANDLE(0x7777), nullptr), RVXGT_INVALID_HANDLE);
   EXPECT_EQ(marked.Data[0], 0xEE);
+}
+
+HbaParms parameters(uint16_t window, uint16_t timeout, uint32_t reserved, const char* alias) {
+  HbaParms parms{};
+  parms.TCPMaxWindowSize = window;
+  parms.FragReassTimeout = timeout;
+  parms.ReservedTCPConfig = reserved;
+  strncpy(parms.Alias, alias, sizeof parms.Alias - 1);
+  return parms;
+}
+
+std::vector<uint8_t> nvram(RVXGT_HANDLE device, uint32_t offset, uint32_t size) {
+  std::vector<uint8_t> bytes(size);
+  EXPECT_EQ(oxutil_GetHBA_NVRAM(device, bytes.data(), size, offset), RVXGT_NONE);
+  return bytes;
+}
+
+TEST_F(AdapterParams, FirstGenerationParametersGoToNvramAndComeBack) {
+  const uint8_t marker[4] = {0xA1, 0xA2, 0xA3, 0xA4};
+  const struct {
+    const char* model;
+    bool tcpWords;  // the timeout and the reserved word are the J339's
+  } kCases[] = {{"J339", true}, {"J327", false}};
+  for (const auto& row : kCases) {
+    SCOPED_TRACE(row.model);
+    const uint32_t instance = firstPortOf(row.model);
+    ASSERT_TRUE(simctl::writeNvram(instance, 148, marker));
+    const RVXGT_HANDLE device = open_(instance);
+    const HbaParms wanted = parameters(0x4000, 60, 0x11223344, "host-a");
+    HbaParms copy = wanted;
+    ASSERT_EQ(RVSetHBALevelParams(device, &copy), RVXGT_NONE);
+    EXPECT_EQ(0, memcmp(&copy, &wanted, sizeof copy));
+    HbaParms got{};
+    ASSERT_EQ(RVGetHBALevelParams(device, &got), RVXGT_NONE);
+    EXPECT_EQ(got.TCPMaxWindowSize, 0x4000);
+    EXPECT_STREQ(got.Alias, "host-a");
+    if (row.tcpWords) {
+      EXPECT_EQ(got.FragReassTimeout, 60);
+      EXPECT_EQ(got.ReservedTCPConfig, 0x11223344u);
+      EXPECT_EQ(nvram(device, 154, 4), (std::vector<uint8_t>{0x22, 0x11, 0x44, 0x33}));
+    } else {
+      EXPECT_EQ(nvram(device, 148, 2), (std::vector<uint8_t>{0xA1, 0xA2}));
+    }
+    ASSERT_EQ(RVSetTCPMaxWindowSize(device, 0x2000), RVXGT_NONE);
+    ASSERT_EQ(RVGetHBALevelParams(device, &got), RVXGT_NONE);
+    EXPECT_EQ(got.TCPMaxWindowSize, 0x2000);
+    ASSERT_EQ(RVSetHBAAlias(device, "other"), RVXGT_NONE);
+    ASSERT_EQ(RVGetHBALevelParams(device, &got), RVXGT_NONE);
+    EXPECT_STREQ(got.Alias, "other");
+  }
+}
+
+TEST_F(AdapterParams, AFailedParameterWriteStillWritesTheRestAndFails) {
+  const RVXGT_HANDLE device = open();
+  HbaParms before = parameters(0x1000, 10, 0, "before");
+  ASSERT_EQ(RVSetHBALevelParams(device, &before), RVXGT_NONE);
+  ASSERT_TRUE(simctl::failMailbox(port_, 1));
+  HbaParms after = parameters(0x3000, 20, 0, "after");
+  EXPECT_NE(RVSetHBALevelParams(device, &after), RVXGT_NONE);
+  HbaParms got{};
+  ASSERT_EQ(RVGetHBALevelParams(device, &got), RVXGT_NONE);
+  EXPECT_EQ(got.TCPMaxWindowSize, 0x1000);  // the refused write
+  EXPECT_EQ(got.FragReassTimeout, 20);
+  EXPECT_STREQ(got.Alias, "after");
+}
+
+TEST_F(AdapterParams, ConvergedAliasLivesInTheParameterRegion) {
+  const uint32_t instance = firstPortOf("Y512");
+  const RVXGT_HANDLE device = open_(instance);
+  Gen2FlashLayoutEntry entry{};
+  ASSERT_EQ(GetGen2FlashLayoutEntryByIndex(device, kFltPortParameters, &entry, 0), RVXGT_NONE);
+  const std::vector<uint8_t> before = simctl::readFlash(instance, entry.start, 2048);
+  ASSERT_EQ(RVSetHBAAlias(device, "abc"), RVXGT_NONE);
+  const std::vector<uint8_t> after = simctl::readFlash(instance, entry.start, 2048);
+  uint16_t sum = 0;
+  for (size_t i = 0; i < after.size(); ++i) {
+    sum = uint16_t(sum + (i % 2 ? after[i] << 8 : after[i]));
+    if (i >= 159 && i < 159 + 65) {
+      EXPECT_EQ(after[i], i < 162 ? uint8_t("abc"[i - 159]) : 0) << i;
+    } else if (i < 2046) {
+      EXPECT_EQ(after[i], before[i]) << i;
+    }
+  }
+  EXPECT_EQ(sum, 0);
+  HbaParms got = parameters(1, 2, 3, "x");
+  ASSERT_EQ(RVGetHBALevelParams(device, &got), RVXGT_NONE);
+  EXPECT_STREQ(got.Alias, "abc");
+  EXPECT_EQ(got.TCPMaxWindowSize, 0);
+  EXPECT_EQ(got.ReservedTCPConfig, 0u);
+  EXPECT_EQ(RVSetHBALevelParams(device, &got), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  EXPECT_EQ(RVSetTCPMaxWindowSize(device, 1), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  EXPECT_EQ(RVSetHBALevelParams(RVXGT_HANDLE(0x7777), nullptr), RVXGT_INVALID_HANDLE);
+  EXPECT_EQ(RVSetTCPMaxWindowSize(RVXGT_HANDLE(0x7777), 1), RVXGT_INVALID_HANDLE);
+}
+
+TEST_F(AdapterParams, WithoutAParameterRegionTheAliasIsNeitherReadNorWritten) {
+  const uint32_t instance = firstPortOf("Y512");
+  const RVXGT_HANDLE device = open_(instance);
+  Gen2FlashLayoutEntry entry{};
+  ASSERT_EQ(GetGen2FlashLayoutEntryByIndex(device, kFltPortParameters, &entry, 0), RVXGT_NONE);
+  const std::vector<uint8_t> before = simctl::readFlash(instance, entry.start, 2048);
+  const std::vector<uint8_t> start = simctl::readFlash(instance, 0, 2048);
+  g_Gen2FlashLayoutTable[device][kFltPortParameters].length = 0;
+  HbaParms got{};
+  EXPECT_NE(RVGetHBALevelParams(device, &got), RVXGT_NONE);
+  EXPECT_NE(RVSetHBAAlias(device, "abc"), RVXGT_NONE);
+  EXPECT_EQ(simctl::readFlash(instance, entry.start, 2048), before);
+  EXPECT_EQ(simctl::readFlash(instance, 0, 2048), start);
 }
 
 }  // namespace
