@@ -3,11 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "model/address_tables.h"
+#include "model/diagnostics.h"
 #include "model/disc_target.h"
 #include "model/driver_info.h"
 #include "model/ip_state.h"
-#include "model/address_tables.h"
-#include "model/diagnostics.h"
 #include "model/passthru.h"
 #include "model/request_log.h"
 #include "model/restore_defaults.h"
