@@ -1,0 +1,89 @@
+// The component versions of an image in memory, of an image file and of a converged card's flash,
+// as the flash-update library reports them.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "access/device_call.h"
+#include "api/flash_api.h"
+#include "base/trace.h"
+#include "base/utilities.h"
+#include "osdep/file.h"
+#include "oxfu/oxfu_status.h"
+
+namespace {
+
+/// The report's slots are 24 bytes; a version keeps at most 23 characters of one.
+constexpr uint32_t kReportSlotChars = kImageVersionChars - 1;
+static_assert(sizeof(OXFU_IMAGE_VERSIONS) == kComponentVersionCount * kImageVersionChars);
+
+RVXGT_STATUS finishWithText(const char* name, RVXGT_STATUS status) {
+  DEV_TRACE("Exit: %s: ret = %x (%s)\n", name, status, RVGetErrorStringiSCSI(status));
+  return status;
+}
+
+}  // namespace
+
+RVXGT_STATUS xferOxfuVerToIrvxVer(const OXFU_IMAGE_VERSIONS* report,
+                                  SUBCOMPONENT_VERSIONS* versions) {
+  *versions = SUBCOMPONENT_VERSIONS{};
+  const auto* slots = reinterpret_cast<const char*>(report);
+  auto* fields = reinterpret_cast<char*>(versions);
+  DEV_LOG(kDevEntry, "\niRVXAPI Output Subcomponent Versions:\n");
+  for (uint32_t i = 0; i < kComponentVersionCount; ++i) {
+    char* field = fields + i * kComponentVersionChars;
+    const char* slot = slots + i * kImageVersionChars;
+    memcpy(field, slot, strnlen(slot, kReportSlotChars));
+    char label[kComponentVersionChars] = {};
+    snprintf(label, sizeof label, "%s=", kComponentVersionNames[i]);
+    DEV_LOG(kDevEntry, "    %-21s%s\n", label, field);
+  }
+  return RVXGT_NONE;
+}
+
+RVXGT_STATUS RVGetBufferFlashVersions(uint32_t size, const uint8_t* image,
+                                      SUBCOMPONENT_VERSIONS* versions) {
+  constexpr const char* kName = "RVGetBufferFlashVersions";
+  DEV_TRACE("Enter: %s\n", kName);
+  if (size == 0 || image == nullptr || versions == nullptr) {
+    return finishWithText(kName, RVXGT_INVALID_PARAMETER);
+  }
+  *versions = SUBCOMPONENT_VERSIONS{};
+  OXFU_IMAGE_VERSIONS report{};
+  const uint32_t status = oxfuGetFirmwareImageVersion(&report, size, image);
+  xferOxfuVerToIrvxVer(&report, versions);
+  return finishWithText(kName, cnaOXFUStatusToIrvxStatus(status));
+}
+
+RVXGT_STATUS RVGetFileFlashVersions(SUBCOMPONENT_VERSIONS* versions, const char* path) {
+  constexpr const char* kName = "RVGetFileFlashVersions";
+  DEV_TRACE("Enter: %s\n", kName);
+  if (versions == nullptr || path == nullptr || path[0] == 0) {
+    return finishWithText(kName, RVXGT_INVALID_PARAMETER);
+  }
+  UniqueFd file(open(path, O_RDONLY | O_CLOEXEC));
+  if (!file) {
+    DEV_REFUSAL("RVGetFileFlashVersions: Could not open image %s !\n", path);
+    return RVXGT_PERSISTENT_STORAGE_ERROR;
+  }
+  const off_t end = lseek(file.get(), 0, SEEK_END);
+  if (end < 0 || lseek(file.get(), 0, SEEK_SET) != 0) {
+    return finishWithText(kName, RVXGT_PERSISTENT_STORAGE_ERROR);
+  }
+  std::vector<uint8_t> image(static_cast<size_t>(end));
+  size_t done = 0;
+  while (done < image.size()) {
+    const size_t chunk = std::min<size_t>(kVersionFileChunk, image.size() - done);
+    const ssize_t got = read(file.get(), image.data() + done, chunk);
+    if (got <= 0) break;
+    done += static_cast<size_t>(got);
+  }
+  file.close();
+  *versions = SUBCOMPONENT_VERSIONS{};
+  const RVXGT_STATUS status =
+      RVGetBufferFlashVersions(static_cast<uint32_t>(image.size()), image.data(), versions);
+  return finishWithText(kName, status);
+}

@@ -1,0 +1,68 @@
+// The component versions of the builder's converged image, from memory and from a file read in
+// pieces; refusals of missing arguments and files, and a damaged image.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "api/flash_api.h"
+#include "image/image_builder.h"
+#include "model/catalogue.h"
+
+namespace {
+
+using sim::image::ByteBuffer;
+
+class FlashVersions : public testing::Test {
+ protected:
+  void SetUp() override {
+    const sim::Model* model = sim::findModel("Y512");
+    ASSERT_NE(model, nullptr);
+    image_ = sim::image::buildFirmwareImage(*model, sim::image::ImageVersion{6, 1, 2});
+    ASSERT_GT(image_.size(), kVersionFileChunk);
+    const char* folder = getenv("TMPDIR");
+    path_ = std::string(folder != nullptr ? folder : "/tmp") + "/versions-XXXXXX";
+    const int fd = mkstemp(path_.data());
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, image_.data(), image_.size()), ssize_t(image_.size()));
+    close(fd);
+  }
+  void TearDown() override { unlink(path_.c_str()); }
+
+  ByteBuffer image_;
+  std::string path_;
+};
+
+TEST_F(FlashVersions, FileAndBufferReportTheImagesVersions) {
+  SUBCOMPONENT_VERSIONS fromBuffer;
+  memset(&fromBuffer, 0x5A, sizeof fromBuffer);
+  ASSERT_EQ(RVGetBufferFlashVersions(uint32_t(image_.size()), image_.data(), &fromBuffer),
+            RVXGT_NONE);
+  EXPECT_STREQ(fromBuffer.MultiBootVersion, "6.01.02");
+  EXPECT_STREQ(fromBuffer.BootLoader, "6.1.2");
+  EXPECT_EQ(fromBuffer.BootLoader[kComponentVersionChars - 1], 0);
+  SUBCOMPONENT_VERSIONS fromFile{};
+  ASSERT_EQ(RVGetFileFlashVersions(&fromFile, path_.c_str()), RVXGT_NONE);
+  EXPECT_EQ(0, memcmp(&fromFile, &fromBuffer, sizeof fromFile));
+}
+
+TEST_F(FlashVersions, MissingArgumentsFilesAndDamagedImagesAreRefused) {
+  SUBCOMPONENT_VERSIONS versions{};
+  EXPECT_EQ(RVGetBufferFlashVersions(0, image_.data(), &versions), RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(RVGetBufferFlashVersions(1, nullptr, &versions), RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(RVGetFileFlashVersions(nullptr, path_.c_str()), RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(RVGetFileFlashVersions(&versions, ""), RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(RVGetFileFlashVersions(&versions, (path_ + ".none").c_str()),
+            RVXGT_PERSISTENT_STORAGE_ERROR);
+  ByteBuffer damaged(image_.size(), 0x33);
+  memset(&versions, 0x5A, sizeof versions);
+  EXPECT_NE(RVGetBufferFlashVersions(uint32_t(damaged.size()), damaged.data(), &versions),
+            RVXGT_NONE);
+  EXPECT_EQ(versions.MultiBootVersion[0], 0);
+  EXPECT_EQ(versions.BootLoader[0], 0);
+}
+
+}  // namespace
