@@ -12,6 +12,7 @@
 #include "base/trace.h"
 #include "base/utilities.h"
 #include "osdep/file.h"
+#include "oxfu/oxfu_binding.h"
 #include "oxfu/oxfu_status.h"
 
 namespace {
@@ -86,4 +87,26 @@ RVXGT_STATUS RVGetFileFlashVersions(SUBCOMPONENT_VERSIONS* versions, const char*
   const RVXGT_STATUS status =
       RVGetBufferFlashVersions(static_cast<uint32_t>(image.size()), image.data(), versions);
   return finishWithText(kName, status);
+}
+
+RVXGT_STATUS RVGetCNACardVersions(RVXGT_HANDLE device, SUBCOMPONENT_VERSIONS* versions) {
+  constexpr const char* kName = "RVGetCNACardVersions";
+  if (!isOpenPort(device)) return finishWithText(kName, RVXGT_INVALID_HANDLE);
+  DEV_ENTER(device, "Enter: %s\n", kName);
+  if (oxutil_IsiSCSIGen2ChipSupported(globalDevice[device].hbaModel) == 0) {
+    return finishWithText(kName, RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  }
+  if (versions == nullptr) return finishWithText(kName, RVXGT_INVALID_PARAMETER);
+  DeviceCall call(device, kName, kOwnLines);
+  if (call.failed()) return call.status();
+  *versions = SUBCOMPONENT_VERSIONS{};
+  oxfuISCSIInit();
+  OXFU_IMAGE_VERSIONS report{};
+  RVXGT_HANDLE context = device;
+  const uint32_t status = oxfuGetFlashVersions(&context, call.port().DeviceID,
+                                               uint16_t(call.port().chipVersion), &report);
+  xferOxfuVerToIrvxVer(&report, versions);
+  const RVXGT_STATUS result = cnaOXFUStatusToIrvxStatus(status);
+  DEV_TRACE("Exit: %s: ret = %x (%s)\n", kName, result, RVGetErrorStringiSCSI(result));
+  return result;
 }

@@ -8,9 +8,12 @@
 #include <cstring>
 #include <string>
 
+#include "access/device_open.h"
+#include "access/identity.h"
 #include "api/flash_api.h"
 #include "image/image_builder.h"
 #include "model/catalogue.h"
+#include "sim_control.h"
 
 namespace {
 
@@ -63,6 +66,27 @@ TEST_F(FlashVersions, MissingArgumentsFilesAndDamagedImagesAreRefused) {
             RVXGT_NONE);
   EXPECT_EQ(versions.MultiBootVersion[0], 0);
   EXPECT_EQ(versions.BootLoader[0], 0);
+}
+
+TEST(CardVersions, AConvergedCardReportsItsFlashOthersAreRefused) {
+  ASSERT_TRUE(simctl::available());
+  g_IRVApiFeatures = {0, kM2AcceptY734};
+  uint32_t converged = 0;
+  while (converged < simctl::portCount() && simctl::modelOf(converged) != "Y512") ++converged;
+  uint32_t first = 0;
+  while (first < simctl::portCount() && simctl::modelOf(first) != "J339") ++first;
+  RVXGT_HANDLE device = 0;
+  ASSERT_EQ(RVOpenDeviceiSCSI(converged, &device), RVXGT_NONE);
+  SUBCOMPONENT_VERSIONS versions;
+  memset(&versions, 0x5A, sizeof versions);
+  ASSERT_EQ(RVGetCNACardVersions(device, &versions), RVXGT_NONE);
+  EXPECT_STRNE(versions.MultiBootVersion, "");
+  EXPECT_STRNE(versions.NICFirmwareVersion, "");
+  EXPECT_EQ(versions.PegTune[kComponentVersionChars - 1], 0);
+  EXPECT_EQ(RVGetCNACardVersions(device, nullptr), RVXGT_INVALID_PARAMETER);
+  ASSERT_EQ(RVOpenDeviceiSCSI(first, &device), RVXGT_NONE);
+  EXPECT_EQ(RVGetCNACardVersions(device, &versions), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  EXPECT_EQ(RVGetCNACardVersions(RVXGT_HANDLE(0x7777), nullptr), RVXGT_INVALID_HANDLE);
 }
 
 }  // namespace
