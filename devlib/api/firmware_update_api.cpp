@@ -1,0 +1,93 @@
+// The update entry of a port's firmware, boot code and option ROM: the model's admission by the
+// API feature mask and the running firmware level, then the update itself (api/firmware_update.h).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "access/device_call.h"
+#include "access/identity.h"
+#include "api/firmware_update.h"
+#include "api/flash_api.h"
+#include "api/port_api.h"
+#include "base/ids.h"
+#include "base/trace.h"
+#include "osdep/file.h"
+
+namespace {
+
+constexpr const char* kName = "RVUpdateiSCSIFW";
+/// The oldest running firmware that takes a Y512 update: 4.16.51.
+constexpr uint32_t kOldestUpdatingLevel = 416051;
+constexpr uint32_t kLevelMajor = 100000;
+constexpr uint32_t kLevelMinor = 1000;
+
+uint32_t runningLevel(const GLOBAL_DEVICE& port) {
+  return port.fwVersion[0] * kLevelMajor + port.fwVersion[1] * kLevelMinor + port.fwVersion[2];
+}
+
+/// The feature bit that lets an update reach `model`, or 0 for a model always admitted.
+uint32_t updateFeature(int32_t model) {
+  switch (model) {
+    case kModelY512:
+      return kM2UpdateY512;
+    case kModelY623:
+      return kM2UpdateY623;
+    case kModelY734:
+      return kM2UpdateY734;
+    default:
+      return 0;
+  }
+}
+
+/// 0 when the port may be updated, else the refusal, traced.
+RVXGT_STATUS admit(const DeviceCall& call) {
+  GLOBAL_DEVICE& port = call.port();
+  const uint32_t feature = updateFeature(port.hbaModel);
+  if (feature != 0 && !(g_IRVApiFeatures.bitmask2 & feature)) {
+    DEV_LOG(kDevEntry, "Exit: RVUpdateiSCSIFW - disabled for 0x%x, featureMask=0x%x\n",
+            port.hbaModel, g_IRVApiFeatures.bitmask2);
+    return RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL;
+  }
+  if (port.hbaModel == kModelY512 && !(g_IRVApiFeatures.bitmask2 & kM2NoFirmwareLevelCheck)) {
+    if (runningLevel(port) == 0) {
+      HBAISCSIPORTAL portal{};
+      RVGetHbaDevicePortalPropertyiSCSI(call.device(), 0, &portal);
+    }
+    if (runningLevel(port) < kOldestUpdatingLevel) {
+      DEV_LOG(kDevEntry,
+              "Exit: RVUpdateiSCSIFW - Cancelled update, running FW Version on card < "
+              "v4.16.51\n");
+      return RVXGT_NOT_SUPPORTED_FOR_FW_VERSION;
+    }
+  }
+  return RVXGT_NONE;
+}
+
+}  // namespace
+
+RVXGT_STATUS RVUpdateiSCSIFWv2(RVXGT_HANDLE device, const char* path, uint16_t type,
+                               OXFU_PROGRESS_CALLBACK progress) {
+  DeviceCall call(device, kName, kOwnLines);
+  if (call.failed()) return call.status();
+  DEV_TRACE("Enter: RVUpdateiSCSIFW\n");
+  RVXGT_STATUS status = admit(call);
+  if (status != RVXGT_NONE) return status;
+  if (path == nullptr) return RVXGT_INVALID_PARAMETER;
+  if (type == kUpdateOptionRom) return oxutil_UpdateiSCSIROM(device, path);
+  uint32_t size = 0;
+  {
+    UniqueFd file(open(path, O_RDONLY | O_CLOEXEC));
+    if (!file) {
+      DEV_REFUSAL("Exit: RVUpdateiSCSIFW: Could not open image %s !\n", path);
+      return RVXGT_PERSISTENT_STORAGE_ERROR;
+    }
+    const off_t end = lseek(file.get(), 0, SEEK_END);
+    size = end > 0 ? static_cast<uint32_t>(end) : 0;
+  }
+  status = oxutil_flashOxbrelFW(device, path, type, size, progress);
+  DEV_TRACE("Exit: RVUpdateiSCSIFW: ret = %x (%s)\n", status, RVGetErrorStringiSCSI(status));
+  return status;
+}
+
+RVXGT_STATUS RVUpdateiSCSIFW(RVXGT_HANDLE device, const char* path, uint16_t type) {
+  return RVUpdateiSCSIFWv2(device, path, type, nullptr);
+}
