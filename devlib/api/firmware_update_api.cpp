@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstring>
+
 #include "access/device_call.h"
 #include "access/identity.h"
 #include "api/firmware_update.h"
@@ -90,4 +92,12 @@ RVXGT_STATUS RVUpdateiSCSIFWv2(RVXGT_HANDLE device, const char* path, uint16_t t
 
 RVXGT_STATUS RVUpdateiSCSIFW(RVXGT_HANDLE device, const char* path, uint16_t type) {
   return RVUpdateiSCSIFWv2(device, path, type, nullptr);
+}
+
+RVXGT_STATUS RVGetFlashUpdateMessage(int32_t code, uint32_t length, char* buffer) {
+  if (buffer == nullptr || length == 0) return RVXGT_NONE;
+  const char* text = code > 0 ? updateStepText(static_cast<uint32_t>(code)) : nullptr;
+  // Like a fixed field: the text cut to the length, the rest zero-filled.
+  strncpy(buffer, text != nullptr ? text : "", length);
+  return RVXGT_NONE;
 }

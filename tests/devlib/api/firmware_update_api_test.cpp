@@ -81,4 +81,26 @@ TEST_F(UpdateEntry, AnAdmittedImageIsWrittenWithProgress) {
   EXPECT_STREQ(versions.MultiBootVersion, "6.01.02");
 }
 
+TEST(UpdateMessage, EveryCodeHasItsTextOthersTheEmptyOne) {
+  const struct {
+    int32_t code;
+    const char* text;
+  } kCases[] = {{1, "Validating Flash Image File..."},
+                {10, "Adapter Update Complete"},
+                {17, "Updating Adapter Reset Sequence..."},
+                {0, ""},
+                {18, ""},
+                {-1, ""}};
+  for (const auto& row : kCases) {
+    char buffer[64];
+    memset(buffer, 'x', sizeof buffer);
+    EXPECT_EQ(RVGetFlashUpdateMessage(row.code, sizeof buffer, buffer), RVXGT_NONE);
+    EXPECT_STREQ(buffer, row.text) << row.code;
+    EXPECT_EQ(buffer[sizeof buffer - 1], 0);
+  }
+  char shortBuffer[9] = {};
+  RVGetFlashUpdateMessage(10, 8, shortBuffer);
+  EXPECT_STREQ(shortBuffer, "Adapter ");
+}
+
 }  // namespace
