@@ -12,7 +12,11 @@
 #include "api/port_api.h"
 #include "base/ids.h"
 #include "base/trace.h"
+#include "base/utilities.h"
 #include "osdep/file.h"
+#include "oxfu/flash_update.h"
+#include "oxfu/oxfu_binding.h"
+#include "oxfu/oxfu_status.h"
 
 namespace {
 
@@ -100,4 +104,57 @@ RVXGT_STATUS RVGetFlashUpdateMessage(int32_t code, uint32_t length, char* buffer
   // Like a fixed field: the text cut to the length, the rest zero-filled.
   strncpy(buffer, text != nullptr ? text : "", length);
   return RVXGT_NONE;
+}
+
+RVXGT_STATUS RVValidateCardFlashiSCSIBuffer(RVXGT_HANDLE device, uint32_t size,
+                                            const uint8_t* image) {
+  constexpr const char* kBufferName = "RVValidateCardFlashiSCSIBuffer";
+  if (!isOpenPort(device)) return RVXGT_INVALID_HANDLE;
+  DEV_ENTER(device, "Enter: RVValidateCardFlashiSCSIBuffer\n");
+  if (size == 0 || image == nullptr) {
+    DEV_REFUSAL("Exit-RVValidateCardFlashiSCSIBuffer: non-valid input buffer parameters\n");
+    return RVXGT_INVALID_PARAMETER;
+  }
+  const GLOBAL_DEVICE& port = globalDevice[device];
+  if (oxutil_IsiSCSIGen2ChipSupported(port.hbaModel) == 0) {
+    DEV_REFUSAL("Exit-RVValidateCardFlashiSCSIBuffer: Model not supported, model = %#x\n",
+                port.hbaModel);
+    return RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL;
+  }
+  constexpr CallLines kLines{
+      .enter = nullptr, .exit = nullptr, .noLock = "Exit-%s: Cannot reserve mutex\n"};
+  DeviceCall call(device, kBufferName, kLines);
+  if (call.failed()) return call.status();
+  uint16_t revision = 0;
+  convergedChipRevision(device, &revision);
+  oxfuISCSIInit();
+  RVXGT_HANDLE context = device;
+  // The comparison stamps the image as an update would: with the adapter's OEM model text.
+  const RVXGT_STATUS status = cnaOXFUStatusToIrvxStatus(
+      oxfuPostValidateFirmwareImage(&context, port.DeviceID, port.SubSystemID, port.SubVendorID,
+                                    revision, port.OEMModelStr, size, image));
+  DEV_LOG(kDevEntry, "Exit: RVValidateCardFlashiSCSIBuffer(), rc=0x%x\n", status);
+  return status;
+}
+
+RVXGT_STATUS RVValidateCardFlashiSCSI(RVXGT_HANDLE device, const char* path) {
+  if (!isOpenPort(device)) return RVXGT_INVALID_HANDLE;
+  DEV_ENTER(device, "Enter: RVValidateCardFlashiSCSI\n");
+  const GLOBAL_DEVICE& port = globalDevice[device];
+  if (oxutil_IsiSCSIGen2ChipSupported(port.hbaModel) == 0) {
+    DEV_REFUSAL("RVValidateCardFlashiSCSI: Model not supported, model = %#x\n", port.hbaModel);
+    return RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL;
+  }
+  DeviceCall call(device, "RVValidateCardFlashiSCSI", kOwnLines);
+  if (call.failed()) return call.status();
+  RVXGT_STATUS status = RVXGT_BAD_FILENAME;
+  ByteBuffer image;
+  if (path == nullptr || readFile(path, image) != 0) {
+    DEV_ERROR("unable to open file [%s]", path != nullptr ? path : "");
+  } else {
+    status =
+        RVValidateCardFlashiSCSIBuffer(device, static_cast<uint32_t>(image.size()), image.data());
+  }
+  DEV_LOG(kDevEntry, "Exit: RVValidateCardFlashiSCSI(), rc=0x%x\n", status);
+  return status;
 }

@@ -81,6 +81,24 @@ TEST_F(UpdateEntry, AnAdmittedImageIsWrittenWithProgress) {
   EXPECT_STREQ(versions.MultiBootVersion, "6.01.02");
 }
 
+TEST_F(UpdateEntry, TheCardMatchesTheImageItWasUpdatedWith) {
+  g_IRVApiFeatures.bitmask2 |= kM2UpdateY512 | kM2NoFirmwareLevelCheck;
+  ASSERT_EQ(RVUpdateiSCSIFW(device_, path_.c_str(), kImagePrimaryFirmware), RVXGT_NONE);
+  EXPECT_EQ(RVValidateCardFlashiSCSI(device_, path_.c_str()), RVXGT_NONE);
+  const sim::image::ByteBuffer other =
+      sim::image::buildFirmwareImage(*sim::findModel("Y512"), sim::image::ImageVersion{6, 2, 0});
+  EXPECT_NE(RVValidateCardFlashiSCSIBuffer(device_, uint32_t(other.size()), other.data()),
+            RVXGT_NONE);
+  EXPECT_EQ(RVValidateCardFlashiSCSIBuffer(device_, 0, other.data()), RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(RVValidateCardFlashiSCSI(device_, (path_ + ".none").c_str()), RVXGT_BAD_FILENAME);
+  uint32_t first = 0;
+  while (first < simctl::portCount() && simctl::modelOf(first) != "J339") ++first;
+  RVXGT_HANDLE j339 = 0;
+  ASSERT_EQ(RVOpenDeviceiSCSI(first, &j339), RVXGT_NONE);
+  EXPECT_EQ(RVValidateCardFlashiSCSI(j339, path_.c_str()), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  EXPECT_EQ(RVValidateCardFlashiSCSI(RVXGT_HANDLE(0x7777), nullptr), RVXGT_INVALID_HANDLE);
+}
+
 TEST(UpdateMessage, EveryCodeHasItsTextOthersTheEmptyOne) {
   const struct {
     int32_t code;
