@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "access/device_call.h"
@@ -109,4 +110,37 @@ RVXGT_STATUS RVGetCNACardVersions(RVXGT_HANDLE device, SUBCOMPONENT_VERSIONS* ve
   const RVXGT_STATUS result = cnaOXFUStatusToIrvxStatus(status);
   DEV_TRACE("Exit: %s: ret = %x (%s)\n", kName, result, RVGetErrorStringiSCSI(result));
   return result;
+}
+
+RVXGT_STATUS RVGetFlashFileSupportedAdapterInfo(const char* path, OXFU_SUPPORTED_ADAPTER* entries,
+                                                uint32_t maximum, uint32_t* count, char* text,
+                                                uint32_t textSize) {
+  DEV_TRACE("Enter: RVGetFlashFileSupportedAdapterInfo()\n");
+  if (path == nullptr || entries == nullptr || count == nullptr || text == nullptr ||
+      maximum == 0 || textSize == 0) {
+    DEV_REFUSAL(
+        "Exit - RVGetFlashFileSupportedAdapterInfo(): One or more NULL Input Parameters.\n");
+    return RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL;
+  }
+  *count = 0;
+  ByteBuffer image;
+  if (readFile(path, image) != 0) {
+    DEV_ERROR("unable to open file [%s]", path);
+    return RVXGT_BAD_FILENAME;
+  }
+  oxfuISCSIInit();
+  std::vector<OXFU_SUPPORTED_ADAPTER> list;
+  uint32_t found = 0;
+  std::string revisions;
+  const RVXGT_STATUS status = cnaOXFUStatusToIrvxStatus(oxfuGetFirmwareImageSupportedAdaptersV3(
+      &list, &found, &revisions, image.data(), static_cast<uint32_t>(image.size())));
+  const size_t copied = std::min<size_t>({found, maximum, list.size()});
+  std::copy_n(list.begin(), copied, entries);
+  *count = static_cast<uint32_t>(copied);
+  const size_t room = std::min<size_t>(textSize - 1, kSupportedAdapterTextMax);
+  const size_t length = std::min(room, revisions.size());
+  memcpy(text, revisions.data(), length);
+  text[length] = 0;
+  DEV_LOG(kDevEntry, "Exit: RVGetFlashFileSupportedAdapterInfo(), rc=0x%x\n", status);
+  return status;
 }

@@ -68,6 +68,35 @@ TEST_F(FlashVersions, MissingArgumentsFilesAndDamagedImagesAreRefused) {
   EXPECT_EQ(versions.BootLoader[0], 0);
 }
 
+TEST_F(FlashVersions, SupportedAdaptersAreCutToTheCallersRoom) {
+  OXFU_SUPPORTED_ADAPTER all[16] = {};
+  uint32_t count = 0;
+  char text[64];
+  memset(text, 'x', sizeof text);
+  ASSERT_EQ(RVGetFlashFileSupportedAdapterInfo(path_.c_str(), all, 16, &count, text, sizeof text),
+            RVXGT_NONE);
+  ASSERT_GE(count, 1u);
+  EXPECT_LE(strlen(text), kSupportedAdapterTextMax);
+  OXFU_SUPPORTED_ADAPTER one[2] = {};
+  memset(&one[1], 0x5A, sizeof one[1]);
+  uint32_t limited = 0;
+  char small[4];
+  memset(small, 'x', sizeof small);
+  ASSERT_EQ(
+      RVGetFlashFileSupportedAdapterInfo(path_.c_str(), one, 1, &limited, small, sizeof small),
+      RVXGT_NONE);
+  EXPECT_EQ(limited, 1u);
+  EXPECT_EQ(0, memcmp(&one[0], &all[0], sizeof one[0]));
+  EXPECT_EQ(reinterpret_cast<const uint8_t*>(&one[1])[0], 0x5A);
+  EXPECT_EQ(std::string(small), std::string(text).substr(0, 3));
+  EXPECT_EQ(RVGetFlashFileSupportedAdapterInfo(path_.c_str(), one, 0, &limited, small, 4),
+            RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  EXPECT_EQ(
+      RVGetFlashFileSupportedAdapterInfo((path_ + ".none").c_str(), one, 1, &limited, small, 4),
+      RVXGT_BAD_FILENAME);
+  EXPECT_EQ(limited, 0u);
+}
+
 TEST(CardVersions, AConvergedCardReportsItsFlashOthersAreRefused) {
   ASSERT_TRUE(simctl::available());
   g_IRVApiFeatures = {0, kM2AcceptY734};
