@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "access/identity.h"
 #include "base/status.h"
 
 /// The node the simulated driver answers on.
@@ -23,3 +24,15 @@ std::vector<std::string> simLogLines(std::string_view prefix = {});
 
 /// The number of descriptors this process holds open.
 int openDescriptorCount();
+
+/// The instance of the first simulated port of model `model`; the port count when there is none.
+uint32_t firstPortOf(std::string_view model);
+
+/// Opens `instance` through the driver path; a failed open fails the test and gives handle 0.
+RVXGT_HANDLE openPort(uint32_t instance);
+
+/// Lets the simulated closed library serve `instance` with every driver feature and the
+/// simulated host's folder as install directory, sets the API feature masks to `features` and
+/// opens the port; the test fails unless the library took the port. Only a process's first
+/// open takes the library up.
+RVXGT_HANDLE openThroughClosedLibrary(uint32_t instance, IRVApiFeatures features);

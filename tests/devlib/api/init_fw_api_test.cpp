@@ -31,34 +31,19 @@ class InitFwBlock : public testing::Test {
     g_IRVApiFeatures = {0, kM2AcceptY734};
   }
 
-  /// Makes the first port of model `name` the test's port.
-  void choose(std::string_view name) {
-    for (instance_ = 0; instance_ < simctl::portCount(); ++instance_) {
-      if (simctl::modelOf(instance_) == name) break;
-    }
-  }
+  /// Makes the first port of model `name` the test\'s port.
+  void choose(std::string_view name) { instance_ = firstPortOf(name); }
 
   /// Opens the first port of model `name` through the driver.
   RVXGT_HANDLE open(std::string_view name) {
     choose(name);
-    RVXGT_HANDLE device = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(instance_, &device), RVXGT_NONE);
-    return device;
+    return openPort(instance_);
   }
 
   /// Opens the same port through the closed library.
   RVXGT_HANDLE openThroughLibrary() {
-    constexpr uint32_t kEveryFeature[5] = {1, 0, 0, 0xFFFFFFFF, 0};
-    EXPECT_TRUE(simctl::setClosedLibraryFeatures(kEveryFeature));
-    g_IRVApiFeatures = {kM1UseClosedLibrary | kM1JxxxViaLibrary, kM2AcceptY734};
-    uint8_t init[kOpxInitSize] = {};
-    const std::string folder = std::string(getenv("TARVSIM_DIR")) + "/";
-    memcpy(init + kOpxInitInstallDirOffset, folder.data(), folder.size());
-    EXPECT_EQ(RVIRVXAPIInit(init), RVXGT_NONE);
-    RVXGT_HANDLE device = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(instance_, &device), RVXGT_NONE);
-    EXPECT_EQ(globalDevice[device].isOPXAPIMode, 1u);
-    return device;
+    return openThroughClosedLibrary(instance_,
+                                    {kM1UseClosedLibrary | kM1JxxxViaLibrary, kM2AcceptY734});
   }
 
   /// Flash writes among the requests logged since the log started.

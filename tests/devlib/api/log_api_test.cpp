@@ -34,12 +34,9 @@ class AddressTables : public testing::Test {
   }
 
   RVXGT_HANDLE open(std::string_view name) {
-    for (instance_ = 0; instance_ < simctl::portCount(); ++instance_) {
-      if (simctl::modelOf(instance_) == name) break;
-    }
+    instance_ = firstPortOf(name);
     EXPECT_LT(instance_, simctl::portCount()) << name;
-    RVXGT_HANDLE device = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(instance_, &device), RVXGT_NONE);
+    const RVXGT_HANDLE device = openPort(instance_);
     startSimLog();
     before_ = simLogLines("request").size();
     return device;
@@ -47,17 +44,9 @@ class AddressTables : public testing::Test {
 
   RVXGT_HANDLE openThroughLibrary() {
     EXPECT_EQ(simctl::modelOf(0), "Y512");
-    constexpr uint32_t kEveryFeature[5] = {1, 0, 0, 0xFFFFFFFF, 0};
-    EXPECT_TRUE(simctl::setClosedLibraryFeatures(kEveryFeature));
-    g_IRVApiFeatures = {kM1UseClosedLibrary, kM2AcceptY734};
-    uint8_t init[kOpxInitSize] = {};
-    const std::string folder = std::string(getenv("TARVSIM_DIR")) + "/";
-    memcpy(init + kOpxInitInstallDirOffset, folder.data(), folder.size());
-    EXPECT_EQ(RVIRVXAPIInit(init), RVXGT_NONE);
-    RVXGT_HANDLE device = 0;
     instance_ = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(0, &device), RVXGT_NONE);
-    EXPECT_EQ(globalDevice[device].isOPXAPIMode, 1u);
+    const RVXGT_HANDLE device =
+        openThroughClosedLibrary(instance_, {kM1UseClosedLibrary, kM2AcceptY734});
     startSimLog();
     before_ = simLogLines("request").size();
     return device;

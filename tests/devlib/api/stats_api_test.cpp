@@ -47,12 +47,9 @@ class Statistics : public testing::Test {
 
   /// Opens the first port of model `name`.
   RVXGT_HANDLE open(std::string_view name) {
-    for (instance_ = 0; instance_ < simctl::portCount(); ++instance_) {
-      if (simctl::modelOf(instance_) == name) break;
-    }
+    instance_ = firstPortOf(name);
     EXPECT_LT(instance_, simctl::portCount()) << name;
-    RVXGT_HANDLE device = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(instance_, &device), RVXGT_NONE);
+    const RVXGT_HANDLE device = openPort(instance_);
     startSimLog();
     return device;
   }
