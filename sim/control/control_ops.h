@@ -39,6 +39,7 @@ enum class Operation : uint32_t {
   kRemoveNode,
   kNodeMode,
   kLoseFlashWrites,
+  kStatistics,
 };
 
 /// A control call: `value` and `extra` carry numbers, `data` bytes in, `out` bytes back. Returns

@@ -70,6 +70,10 @@ bool ignoreLogouts(uint32_t port, uint32_t count) {
 
 bool setLink(uint32_t port, bool up) { return done(call(Operation::kSetLink, port, up)); }
 
+bool setStatistics(uint32_t port, std::span<const uint8_t> bytes) {
+  return done(call(Operation::kStatistics, port, 0, 0, bytes.data(), bytes.size()));
+}
+
 int64_t requestCount(uint32_t port) { return call(Operation::kRequestCount, port); }
 
 int64_t resetCount(uint32_t port) { return call(Operation::kResetCount, port); }

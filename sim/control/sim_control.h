@@ -38,6 +38,9 @@ bool loseFlashWrites(uint32_t port, uint32_t count);
 /// Link up or down.
 bool setLink(uint32_t port, bool up);
 
+/// Puts `bytes` at the start of the port's statistics block, in the layout of its model's block.
+bool setStatistics(uint32_t port, std::span<const uint8_t> bytes);
+
 /// Requests served for the port, and resets done.
 int64_t requestCount(uint32_t port);
 int64_t resetCount(uint32_t port);

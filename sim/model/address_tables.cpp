@@ -1,5 +1,5 @@
-// The builders of the connection error log, the ARP table and the IPv6 tables, and the driver's
-// handler of the IPv6 tables.
+// The connection error log, the ARP table and the IPv6 tables of a port: what its logins and pings
+// leave in them, their builders and the driver's handler of the IPv6 tables.
 #include "model/address_tables.h"
 
 #include <algorithm>
@@ -8,16 +8,15 @@
 #include "base/ids.h"
 #include "model/catalogue.h"
 #include "model/port_view.h"
+#include "model/statistics.h"
 #include "model/targets.h"
 #include "model/wire.h"
 
 namespace sim {
 namespace {
 
-constexpr size_t kLogSlots = 100;
-constexpr size_t kLogEntrySize = 20;
-constexpr size_t kLogCountAt = 2000;
-constexpr size_t kLogSize = 2004;
+constexpr size_t kLogCountAt = kConnErrorSlots * kConnErrorEntrySize;
+constexpr size_t kLogSize = kLogCountAt + 4;
 constexpr size_t kLogTargetAt = 8;
 constexpr size_t kLogStateAt = 10;
 constexpr size_t kLogTypeAt = 12;
@@ -26,8 +25,7 @@ constexpr size_t kLogConsecutiveAt = 16;
 /// A login that got no connection: entry type 1, error 2.
 constexpr uint8_t kLoginFailedType = 1;
 constexpr uint8_t kNoConnectionError = 2;
-/// The state a RAM entry takes when its target cannot be reached.
-constexpr uint32_t kUnreachableState = 6;
+constexpr uint16_t kOptionDiscovery = 0x40;
 
 constexpr size_t kArpEntrySize = 12;
 constexpr size_t kArpMacAt = 4;
@@ -36,6 +34,23 @@ constexpr uint8_t kArpValid = 0x01;
 constexpr uint8_t kArpMore = 0x80;
 constexpr uint8_t kPortalMac[6] = {0x02, 0x00, 0x5E, 0x00, 0x02, 0x64};
 constexpr uint8_t kIsnsMac[6] = {0x02, 0x00, 0x5E, 0x00, 0x02, 0x35};
+
+/// The network's IPv4 hosts that answer, in the order of the port's `arpLearned` bits.
+struct NetworkHost {
+  const uint8_t (&address)[4];
+  const uint8_t (&mac)[6];
+};
+constexpr NetworkHost kNetworkHosts[] = {
+    {network::kPortalIpv4, kPortalMac},
+    {network::kIsnsServer, kIsnsMac},
+};
+
+// Bits of the port's `ipv6Learned`.
+constexpr uint32_t kLearnedPortal = 0x1;
+constexpr uint32_t kLearnedRouter = 0x2;
+// The neighbour cache keeps the portal in slot 0 and the router in slot 2.
+constexpr uint32_t kPortalNeighborSlot = 0;
+constexpr uint32_t kRouterNeighborSlot = 2;
 
 constexpr size_t kHeader = 8;
 constexpr uint8_t kRouterIpv6[16] = {0x20, 0x01, 0x0d, 0xb8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01};
@@ -85,27 +100,91 @@ void buildConnErrorLog(const Host& host, uint32_t port, std::vector<uint8_t>& by
   bytes.assign(kLogSize, 0);
   MutableBytes out(bytes);
   const PortState& state = host.state->ports[port];
-  const uint64_t ms = firmwareUptimeMs(host, port);
-  uint32_t written = 0;
-  for (uint32_t index = 0; index < host.modelOfPort(port).maxRamDdbs; ++index) {
-    if (state.ddbs[index].state != kUnreachableState) continue;
-    const size_t at = (written % kLogSlots) * kLogEntrySize;
-    put32(out, at, uint32_t(ms / 1000));
-    put32(out, at + 4, uint32_t(ms % 1000));
-    put16(out, at + kLogTargetAt, uint16_t(index));
-    put16(out, at + kLogStateAt, uint16_t(wire::kTargetNoConnection));
-    put8(out, at + kLogTypeAt, kLoginFailedType);
-    put8(out, at + kLogErrorAt, kNoConnectionError);
-    put8(out, at + kLogConsecutiveAt, 1);
-    ++written;
-  }
-  put32(out, kLogCountAt, written);
+  putBytes(out, 0, Bytes(&state.connErrors[0][0], kLogCountAt));
+  put32(out, kLogCountAt, state.connErrorCount);
 }
 
-void buildArpTable(const Host&, uint32_t, std::vector<uint8_t>& bytes) {
-  bytes.assign(2 * kArpEntrySize, 0);
-  putArp(bytes, 0, network::kPortalIpv4, kPortalMac, kArpValid | kArpMore);
-  putArp(bytes, kArpEntrySize, network::kIsnsServer, kIsnsMac, kArpValid);
+void buildArpTable(const Host& host, uint32_t port, std::vector<uint8_t>& bytes) {
+  const uint32_t learned = host.state->ports[port].arpLearned;
+  bytes.clear();
+  for (uint32_t each = 0; each < std::size(kNetworkHosts); ++each) {
+    if (!(learned & (1u << each))) continue;
+    const size_t at = bytes.size();
+    bytes.resize(at + kArpEntrySize);
+    putArp(bytes, at, kNetworkHosts[each].address, kNetworkHosts[each].mac, kArpValid | kArpMore);
+  }
+  // The last entry says that none follows.
+  if (!bytes.empty()) bytes[bytes.size() - kArpEntrySize + kArpFlagsAt] = kArpValid;
+}
+
+void learnIpv4Address(Host& host, uint32_t port, Bytes address) {
+  for (uint32_t each = 0; each < std::size(kNetworkHosts); ++each) {
+    if (address.size() >= 4 && memcmp(address.data(), kNetworkHosts[each].address, 4) == 0) {
+      host.state->ports[port].arpLearned |= 1u << each;
+    }
+  }
+}
+
+void learnIpv6Portal(Host& host, uint32_t port) {
+  if (hasIpv6(host, port)) host.state->ports[port].ipv6Learned |= kLearnedPortal;
+}
+
+void learnIpv6Router(Host& host, uint32_t port) {
+  if (hasIpv6(host, port)) host.state->ports[port].ipv6Learned |= kLearnedRouter;
+}
+
+bool hasIpv6(const Host& host, uint32_t port) {
+  const Model& model = host.modelOfPort(port);
+  return isConverged(model) || model.code == kModelJ339;
+}
+
+void loginTried(Host& host, uint32_t port, uint32_t index, uint32_t previousState) {
+  PortState& state = host.state->ports[port];
+  const Bytes entry(state.ddbs[index].entry);
+  const uint16_t options = get16(entry, wire::kDdbOptions);
+  if (entry[wire::kDdbName] == 0 || (options & (wire::kDdbOptionDisabled | kOptionDiscovery))) {
+    return;  // nothing to log in to
+  }
+  const bool ipv6 = (options & wire::kDdbOptionIpv6) != 0;
+  const bool connected = network::reachable(entry);
+  countLogin(host, port, ipv6, connected);
+  if (connected) {
+    if (ipv6) {
+      learnIpv6Portal(host, port);
+    } else {
+      learnIpv4Address(host, port, entry.subspan(wire::kDdbIp, 4));
+    }
+    return;
+  }
+  // A repeated failure of the same target counts on from the entry before it.
+  const uint32_t written = state.connErrorCount;
+  uint8_t consecutive = 1;
+  if (written != 0) {
+    const Bytes last(state.connErrors[(written - 1) % kConnErrorSlots], kConnErrorEntrySize);
+    if (get16(last, kLogTargetAt) == index && get8(last, kLogErrorAt) == kNoConnectionError) {
+      consecutive =
+          static_cast<uint8_t>(std::min<uint32_t>(get8(last, kLogConsecutiveAt) + 1u, UINT8_MAX));
+    }
+  }
+  const MutableBytes slot(state.connErrors[written % kConnErrorSlots], kConnErrorEntrySize);
+  std::fill(slot.begin(), slot.end(), 0);
+  const uint64_t ms = firmwareUptimeMs(host, port);
+  put32(slot, 0, uint32_t(ms / 1000));
+  put32(slot, 4, uint32_t(ms % 1000));
+  put16(slot, kLogTargetAt, uint16_t(index));
+  put16(slot, kLogStateAt, uint16_t(previousState));
+  put8(slot, kLogTypeAt, kLoginFailedType);
+  put8(slot, kLogErrorAt, kNoConnectionError);
+  put8(slot, kLogConsecutiveAt, consecutive);
+  state.connErrorCount = written + 1;
+}
+
+void clearFirmwareActivity(PortState& port) {
+  clearStatistics(port);
+  memset(port.connErrors, 0, sizeof port.connErrors);
+  port.connErrorCount = 0;
+  port.arpLearned = 0;
+  port.ipv6Learned = 0;
 }
 
 uint32_t ipv6TableSize(uint16_t subCode) {
@@ -115,25 +194,28 @@ uint32_t ipv6TableSize(uint16_t subCode) {
 
 bool buildIpv6Table(const Host& host, uint32_t port, uint16_t subCode, MutableBytes out) {
   const Ipv6Layout* layout = findLayout(subCode);
-  const Model& model = host.modelOfPort(port);
-  if (!layout || (!isConverged(model) && model.code != kModelJ339)) return false;
+  if (!layout || !hasIpv6(host, port)) return false;
   std::fill(out.begin(), out.end(), 0);
+  const uint32_t learned = host.state->ports[port].ipv6Learned;
   const uint64_t ms = firmwareUptimeMs(host, port);
   const Bytes portal(network::kPortalIpv6, sizeof network::kPortalIpv6);
   const Bytes router(kRouterIpv6, sizeof kRouterIpv6);
   switch (subCode) {
     case kDataNeighborCache:
-      // The portal in slot 0 and the router in slot 2, with a free slot between them.
-      for (const uint32_t slot : {0u, 2u}) {
-        const size_t at = kHeader + slot * layout->entrySize;
-        putBytes(out, at, slot == 0 ? portal : router);
-        putBytes(out, at + 16, Bytes(slot == 0 ? kPortalMac : kRouterMac, 6));
+      for (const uint32_t bit : {kLearnedPortal, kLearnedRouter}) {
+        if (!(learned & bit)) continue;
+        const bool isPortal = bit == kLearnedPortal;
+        const size_t at =
+            kHeader + (isPortal ? kPortalNeighborSlot : kRouterNeighborSlot) * layout->entrySize;
+        putBytes(out, at, isPortal ? portal : router);
+        putBytes(out, at + 16, Bytes(isPortal ? kPortalMac : kRouterMac, 6));
         put8(out, at + 22, kNeighborReachable);
         put32(out, at + 24, uint32_t(ms / 1000));
         put32(out, at + 28, uint32_t(ms % 1000));
       }
       break;
     case kDataDestinationCache:
+      if (!(learned & kLearnedPortal)) break;
       putBytes(out, kHeader, portal);
       putBytes(out, kHeader + 16, portal);
       put16(out, kHeader + 32, kPathMtu);
@@ -141,12 +223,15 @@ bool buildIpv6Table(const Host& host, uint32_t port, uint16_t subCode, MutableBy
       put32(out, kHeader + 36, uint32_t(ms / 1000));
       break;
     case kDataDefaultRouters:
+      if (!(learned & kLearnedRouter)) break;
       putBytes(out, kHeader, router);
       put16(out, kHeader + 16, kRouterState);
       put16(out, kHeader + 18, kRouterLifetime);
       put32(out, kHeader + 20, uint32_t(ms / 1000));
       break;
     default:
+      // The router's advertisement carries the link's prefix.
+      if (!(learned & kLearnedRouter)) break;
       putBytes(out, kHeader, portal.first(8));
       put16(out, kHeader + 8, kPrefixState);
       put16(out, kHeader + 10, kPrefixBits);

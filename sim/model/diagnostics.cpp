@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/address_tables.h"
 #include "model/catalogue.h"
+#include "model/statistics.h"
 #include "model/targets.h"
 #include "model/wire.h"
 
@@ -14,6 +16,7 @@ namespace {
 constexpr size_t kPingSize = 24;
 constexpr size_t kPingTypeAt = 16;
 constexpr uint16_t kPingIpv6Type = 1;
+constexpr size_t kPingSizeAt = 20;
 constexpr size_t kPingOptionAt = 22;
 constexpr uint16_t kPingIpv6Option = 0x1;
 constexpr size_t kRouterSolicitationSize = 32;
@@ -66,6 +69,22 @@ bool pingAnswers(Bytes request) {
          memcmp(request.data(), network::kIsnsServer, sizeof network::kIsnsServer) == 0;
 }
 
+bool runPing(Host& host, uint32_t port, Bytes request) {
+  const bool answered = pingAnswers(request);
+  if (request.size() < kPingSize) return false;
+  const bool ipv6 = get16(request, kPingTypeAt) == kPingIpv6Type;
+  countPing(host, port, ipv6, get16(request, kPingSizeAt), answered);
+  if (!answered) return false;
+  if (ipv6) {
+    // The way to the portal went through the router, whose advertisement came first.
+    learnIpv6Router(host, port);
+    learnIpv6Portal(host, port);
+  } else {
+    learnIpv4Address(host, port, request);
+  }
+  return true;
+}
+
 void runDiagTest(const Host& host, uint32_t port, MutableBytes request) {
   if (request.size() < kDiagTestSize) return;
   Completion done{kCommandFailure, 0};
@@ -92,8 +111,8 @@ void loopbackMailbox(const Host& host, uint32_t port, uint32_t type, uint32_t (&
   out[1] = done.detail;
 }
 
-void handleDiagPing(Host&, const DriverRequest& request, DriverReply& reply) {
-  if (!pingAnswers(request.in)) {
+void handleDiagPing(Host& host, const DriverRequest& request, DriverReply& reply) {
+  if (!runPing(host, request.port, request.in)) {
     reply.status = wire::kStatusUnknown;
     return;
   }
@@ -111,8 +130,13 @@ void handleDiagTest(Host& host, const DriverRequest& request, DriverReply& reply
   answer(request, reply, Bytes(record, sizeof record));
 }
 
-void handleRouterSolicitation(Host&, const DriverRequest& request, DriverReply& reply) {
-  if (request.in.size() < kRouterSolicitationSize) reply.status = wire::kStatusInvalidParameter;
+void handleRouterSolicitation(Host& host, const DriverRequest& request, DriverReply& reply) {
+  if (request.in.size() < kRouterSolicitationSize) {
+    reply.status = wire::kStatusInvalidParameter;
+    return;
+  }
+  // The router answers with its advertisement.
+  learnIpv6Router(host, request.port);
 }
 
 }  // namespace sim

@@ -1,5 +1,6 @@
 // The simulated firmware's diagnostics: pings answered by the tiny network's reachable addresses
-// only, and the diagnostic test (loopback types 7 and 8; beaconing on converged ports only).
+// only, counted and learned by the port, and the diagnostic test (loopback types 7 and 8; beaconing
+// on converged ports only).
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,9 @@ inline constexpr uint32_t kSendRouterSolicitation = 0xC06A7A08;
 
 /// Whether the 24-byte ping request names an address that answers.
 bool pingAnswers(Bytes request);
+/// Sends the 24-byte ping from the port: its traffic counted and an answering address learned.
+/// Whether it was answered.
+bool runPing(Host& host, uint32_t port, Bytes request);
 /// Runs the 128-byte diagnostic test and writes its completion words into it.
 void runDiagTest(const Host& host, uint32_t port, MutableBytes request);
 /// The first-generation loopback mailbox command (0x75): the completion and detail registers.
@@ -23,7 +27,7 @@ void loopbackMailbox(const Host& host, uint32_t port, uint32_t type, uint32_t (&
 
 void handleDiagPing(Host&, const DriverRequest&, DriverReply&);
 void handleDiagTest(Host&, const DriverRequest&, DriverReply&);
-/// Takes the 32-byte solicitation; the port's IPv6 tables do not change with it.
+/// Takes the 32-byte solicitation; the router's answer enters the port's IPv6 tables.
 void handleRouterSolicitation(Host&, const DriverRequest&, DriverReply&);
 
 }  // namespace sim

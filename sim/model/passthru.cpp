@@ -119,7 +119,9 @@ uint32_t ramTargetWrite(Host& host, uint32_t port, uint32_t offset, Bytes in) {
   if (!fitsIn(limit, offset, in.size())) return wire::kStatusInvalidParameter;
   for (size_t done = 0; done < in.size();) {
     const size_t at = offset + done;
-    RamDdb& ddb = state.ddbs[at / wire::kDdbSize];
+    const uint32_t index = static_cast<uint32_t>(at / wire::kDdbSize);
+    RamDdb& ddb = state.ddbs[index];
+    const uint32_t before = ddb.state;
     const size_t count = std::min(in.size() - done, wire::kDdbSize - at % wire::kDdbSize);
     memcpy(ddb.entry + at % wire::kDdbSize, in.data() + done, count);
     done += count;
@@ -129,6 +131,7 @@ uint32_t ramTargetWrite(Host& host, uint32_t port, uint32_t offset, Bytes in) {
     ddb.state = !named                                       ? wire::kTargetUnassigned
                 : !disabled && network::reachable(ddb.entry) ? wire::kTargetSessionActive
                                                              : wire::kTargetNoConnection;
+    loginTried(host, port, index, before);
   }
   return wire::kStatusOk;
 }

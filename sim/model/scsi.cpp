@@ -1,11 +1,12 @@
-// SCSI commands sent through the adapter to a LUN of a logged-in target. The target id of the
-// address is the RAM entry of the session.
+// SCSI commands sent through the adapter to a LUN of a logged-in target, counted in the port's
+// statistics. The target id of the address is the RAM entry of the session.
 #include "model/scsi.h"
 
 #include <cstring>
 #include <string>
 
 #include "model/driver.h"
+#include "model/statistics.h"
 #include "model/targets.h"
 #include "model/wire.h"
 
@@ -131,6 +132,11 @@ uint32_t runScsi(Host& host, uint32_t port, Bytes cdb, uint32_t target, uint32_t
         break;
     }
   }
+  // The command and its answer travel the session's connection, a refusal with its sense data.
+  const bool ipv6 =
+      (get16(state.ddbs[target].entry, wire::kDdbOptions) & wire::kDdbOptionIpv6) != 0;
+  countScsiCommand(host, port, ipv6, static_cast<uint32_t>(dataOut.size()),
+                   static_cast<uint32_t>(asc ? kSenseLength : command.dataIn.size()));
   if (asc) {
     sense[0] = 0x70;
     sense[2] = kSenseIllegalRequest;

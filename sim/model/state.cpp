@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "model/address_tables.h"
 #include "model/clock.h"
 #include "model/factory.h"
 #include "model/field.h"
@@ -237,6 +238,7 @@ void reloadPort(Host& host, uint32_t port, uint64_t nowNs) {
   state.mailboxReplyLength = 0;
   state.eventCount = 0;
   state.aenEnabled = 0;
+  clearFirmwareActivity(state);
   loadPersistentTargets(host, port);
 }
 

@@ -22,6 +22,10 @@ inline constexpr uint32_t kIsnsReplySize = 16672;
 inline constexpr uint32_t kTextReplyMax = 8192;
 inline constexpr uint32_t kTlvMax = 256;
 inline constexpr uint32_t kScsiBufferSize = 4096;
+inline constexpr uint32_t kStatisticsBytes = 1048;
+inline constexpr uint32_t kGeneralCounters = 8;
+inline constexpr uint32_t kConnErrorSlots = 100;
+inline constexpr uint32_t kConnErrorEntrySize = 20;
 
 /// One target entry in the firmware's RAM.
 struct RamDdb {
@@ -54,6 +58,14 @@ struct PortState {
   uint8_t events[kEventQueueSize][32];
   uint32_t scsiBufferLength;  // what the last WRITE BUFFER left on the target
   uint8_t scsiBuffer[kScsiBufferSize];
+  // What the port's traffic has left in the firmware's RAM; a firmware start clears it.
+  uint8_t statistics[kStatisticsBytes];  // the counters, in the layout of the model's block
+  uint64_t general[kGeneralCounters];    // the general counters
+  uint64_t ioBytes;                      // bytes moved by SCSI commands, behind the megabyte count
+  uint32_t connErrorCount;               // entries ever written into the ring below
+  uint8_t connErrors[kConnErrorSlots][kConnErrorEntrySize];
+  uint32_t arpLearned;   // bits of the network's IPv4 hosts the port has reached
+  uint32_t ipv6Learned;  // bits of the IPv6 neighbours the port has learned
   // Test controls.
   uint32_t busyReplies;  // the next requests of this port answer busy
   uint32_t busyStatus;
@@ -83,7 +95,7 @@ struct AdapterState {
 };
 
 inline constexpr uint32_t kStateMagic = 0x54565348;  // "HSVT"
-inline constexpr uint32_t kStateVersion = 6;
+inline constexpr uint32_t kStateVersion = 7;
 
 struct HostState {
   uint32_t magic;

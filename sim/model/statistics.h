@@ -1,5 +1,7 @@
-// The firmware counters of a simulated port. They follow the requests the port has served, so
-// that every ping, SCSI command and login moves them.
+// The firmware counters of a simulated port. They live in the port's running state, move with the
+// frames that pings, logins and SCSI commands send and receive, and are zeroed by the two
+// statistics resets and by a firmware start. The driver's requests, the mailbox's statistics
+// command and the closed library all read them through `buildStatistics`.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +27,22 @@ void buildStatistics(const Host& host, uint32_t port, MutableBytes out);
 /// The 64-byte general counters.
 void buildGeneralStatistics(const Host& host, uint32_t port, MutableBytes out);
 
+/// Zeroes every counter of the port.
+void clearStatistics(PortState& port);
+
+/// A ping of `payload` bytes sent, and its echo received when `answered`.
+void countPing(Host& host, uint32_t port, bool ipv6, uint32_t payload, bool answered);
+/// A login tried: the connection and the login exchange when `connected`, else a connection
+/// request that timed out.
+void countLogin(Host& host, uint32_t port, bool ipv6, bool connected);
+/// One SCSI command of a session: its command PDU with `dataOut` bytes and its answer with
+/// `dataIn` bytes.
+void countScsiCommand(Host& host, uint32_t port, bool ipv6, uint32_t dataOut, uint32_t dataIn);
+
 void handleGeneralStatistics(Host&, const DriverRequest&, DriverReply&);
 void handleIscsiStatistics(Host&, const DriverRequest&, DriverReply&);
 void handleLaterStatistics(Host&, const DriverRequest&, DriverReply&);
-/// Both resets: the counters follow the requests, so a reset only checks its zeroed buffer.
+/// Both resets: subcode 1 zeroes the general counters, subcode 2 the statistics block.
 void handleResetStatistics(Host&, const DriverRequest&, DriverReply&);
 
 }  // namespace sim

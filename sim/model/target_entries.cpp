@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/address_tables.h"
 #include "model/driver.h"
 #include "model/targets.h"
 #include "model/wire.h"
@@ -33,7 +34,9 @@ bool setRamTarget(Host& host, uint32_t port, uint32_t index, Bytes entry) {
   RamDdb& ddb = host.state->ports[port].ddbs[index];
   memset(ddb.entry, 0, sizeof ddb.entry);
   memcpy(ddb.entry, entry.data(), std::min(entry.size(), sizeof ddb.entry));
+  const uint32_t before = ddb.state;
   ddb.state = derivedTargetState(ddb.entry);
+  loginTried(host, port, index, before);
   return true;
 }
 

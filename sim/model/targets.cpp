@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/address_tables.h"
 #include "model/wire.h"
 
 namespace sim::network {
@@ -73,6 +74,7 @@ void loadPersistentTargets(Host& host, uint32_t port) {
     const bool disabled = (get16(entry, wire::kDdbOptions) & wire::kDdbOptionDisabled) != 0;
     ram.state = !disabled && network::reachable(entry) ? wire::kTargetSessionActive
                                                        : wire::kTargetNoConnection;
+    loginTried(host, port, slot - 1, wire::kTargetUnassigned);
   }
 }
 

@@ -303,8 +303,8 @@ uint32_t OPXGetStatistics(uint32_t handle, void* statistics) {
 
 uint32_t OPXDiagPing(uint32_t handle, void* ping) {
   if (!ping) return kOpxStatusInvalidParameter;
-  return onPort("OPXDiagPing", handle, [&](Host&, uint32_t) {
-    return sim::pingAnswers(Bytes(static_cast<const uint8_t*>(ping), kOpxPingSize))
+  return onPort("OPXDiagPing", handle, [&](Host& host, uint32_t port) {
+    return sim::runPing(host, port, Bytes(static_cast<const uint8_t*>(ping), kOpxPingSize))
                ? kOpxStatusSuccess
                : kFailedUnknown;
   });

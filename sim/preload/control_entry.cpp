@@ -83,6 +83,8 @@ int64_t portOperation(Host& host, const ControlCall& call) {
     case Operation::kLoseFlashWrites:
       port.flashWritesLost = static_cast<uint32_t>(call.value);
       return 0;
+    case Operation::kStatistics:
+      return writeAt(MutableBytes(port.statistics), 0, input(call)) ? 0 : kFailed;
     case Operation::kSetLink:
       port.linkUp = call.value != 0;
       return 0;

@@ -15,6 +15,7 @@
 #include "access/device_table.h"
 #include "access/identity.h"
 #include "access/opx_library.h"
+#include "api/diag_api.h"
 #include "base/bytes.h"
 #include "sim_control.h"
 #include "support/device_fixtures.h"
@@ -23,9 +24,23 @@
 namespace {
 
 constexpr uint32_t kDriverFailure = 1;
+// Words of the general counters.
+constexpr uint32_t kGeneralIoCount = 2;
+constexpr uint32_t kGeneralInterrupts = 4;
 constexpr uint8_t kCallerByte = 0xA5;
-/// The simulated counters carry their word number, plus one, from bit 48 up.
+/// Each test gives the port's counters their word number, plus one, from bit 48 up.
 constexpr uint32_t kWordNumberShift = 48;
+constexpr uint32_t kBlockWords = 131;
+
+/// Gives every word of the port's statistics block its number, so that each word differs.
+void numberCounters(uint32_t instance) {
+  uint8_t block[kBlockWords * 8] = {};
+  for (uint32_t word = 0; word < kBlockWords; ++word) {
+    const uint64_t value = uint64_t(word + 1) << kWordNumberShift;
+    memcpy(block + 8 * word, &value, sizeof value);
+  }
+  EXPECT_TRUE(simctl::setStatistics(instance, block));
+}
 
 uint64_t callerWord() {
   uint64_t word = 0;
@@ -50,6 +65,7 @@ class Statistics : public testing::Test {
     instance_ = firstPortOf(name);
     EXPECT_LT(instance_, simctl::portCount()) << name;
     const RVXGT_HANDLE device = openPort(instance_);
+    numberCounters(instance_);
     startSimLog();
     return device;
   }
@@ -114,9 +130,8 @@ TEST_F(Statistics, AJ327BasicRecordTakesItsWordsFromTheExtendedReply) {
     EXPECT_EQ(replyWordNumber(basic.words[copy.basic]), copy.extended) << int(copy.basic);
   }
   // TCPTimerExpiredCount: the persist and the retransmission timers' counters added.
-  const uint64_t count = byteSwapped(basic.words[StatsJ315::kiSCSITxPDUCount]) & 0xFFFFFFFF;
-  EXPECT_EQ(byteSwapped(basic.words[StatsJ315::kTCPTimerExpiredCount]),
-            ((uint64_t(48 + 49) << kWordNumberShift)) + 2 * count);
+  EXPECT_EQ(byteSwapped(basic.words[StatsJ315::kTCPTimerExpiredCount]), uint64_t(48 + 49)
+                                                                            << kWordNumberShift);
   EXPECT_EQ(basic.words[13], callerWord());
   EXPECT_EQ(basic.words[35], callerWord());
 }
@@ -181,14 +196,19 @@ TEST_F(Statistics, AFailedFetchLeavesTheRecordAsItWasAndReturnsItsStatus) {
   EXPECT_EQ(simLogLines("request EXT_CC_SET_DATA").size(), 3u);
 }
 
-TEST_F(Statistics, TheGeneralCountersComeAsTheyAreAndMoveWithRequests) {
+TEST_F(Statistics, TheGeneralCountersComeAsTheyAreAndMoveWithAPing) {
   const RVXGT_HANDLE device = open("J339");
   HBAGENSTATS first{};
   HBAGENSTATS second{};
   ASSERT_EQ(RVGetStatisticsGen(device, &first), RVXGT_NONE);
+  EXPECT_EQ(first.words[kGeneralInterrupts], 0u);
+  PingRecord ping{};
+  const uint8_t portal[4] = {192, 0, 2, 100};
+  memcpy(ping.Address.IPAddress, portal, sizeof portal);
+  ASSERT_EQ(RVDiagPing(device, &ping, 0), RVXGT_NONE);
   ASSERT_EQ(RVGetStatisticsGen(device, &second), RVXGT_NONE);
-  EXPECT_EQ(first.words[6], first.words[0] + 6);  // not reversed
-  EXPECT_GT(second.words[0], first.words[0]);
+  EXPECT_EQ(second.words[kGeneralInterrupts], 1u);  // not reversed
+  EXPECT_EQ(second.words[kGeneralIoCount], 0u);
 }
 
 TEST_F(Statistics, AClosedLibraryPortFetchesThroughTheLibraryAndSendsNothingForTheRest) {
@@ -203,6 +223,7 @@ TEST_F(Statistics, AClosedLibraryPortFetchesThroughTheLibraryAndSendsNothingForT
   RVXGT_HANDLE device = 0;
   ASSERT_EQ(RVOpenDeviceiSCSI(0, &device), RVXGT_NONE);
   ASSERT_EQ(globalDevice[device].isOPXAPIMode, 1u);
+  numberCounters(0);
   startSimLog();
 
   HBASTATS_Y512 stats = callerRecord<HBASTATS_Y512>();
