@@ -266,6 +266,84 @@ typedef struct TARV_IPADDR {
 TARV_STATIC_ASSERT(offsetof(TARV_IPADDR, type) == 16, ipaddr_type);
 TARV_STATIC_ASSERT(sizeof(TARV_IPADDR) == 24, ipaddr_size);
 
+/* ---------------------------------------------------------------------------------------------
+ * Adapter records
+ * ------------------------------------------------------------------------------------------- */
+
+/** One loaded port, as the discovered-adapter list fills it. Fields not named here keep what the
+ * caller put there. */
+typedef struct TARV_DISCOVERED_ADAPTER {
+  uint32_t adapterNumber;
+  uint32_t position;   /**< of this record in the array */
+  uint32_t portNumber; /**< on its adapter */
+  char model[32];
+  char serialNumber[48];
+  char firmwareVersion[64];
+  char mediaType[64]; /**< "Copper", "Fiber" or "Unknown" */
+  uint8_t reserved0;
+  TARV_IPADDR ipv4Address;
+  uint8_t ipv4Present; /**< 0: IPv4 is disabled on a port that does IPv6 */
+  char iscsiName[256];
+  char iscsiAlias[64];
+  uint16_t vendorId;
+  uint16_t deviceId;
+  uint16_t subVendorId;
+  uint16_t subSystemId;
+  uint16_t chipVersion;
+  uint16_t physicalPortNumber;
+  uint16_t physicalPortCount;
+  uint16_t pciFunctionNumber;
+  uint16_t iscsiPciFunctions;
+  char flashImageVersion[64];
+  uint8_t bootEnabled; /**< 1: the port boots from iSCSI */
+  uint8_t reserved[515];
+} TARV_DISCOVERED_ADAPTER;
+
+TARV_STATIC_ASSERT(offsetof(TARV_DISCOVERED_ADAPTER, model) == 12, adapter_model);
+TARV_STATIC_ASSERT(offsetof(TARV_DISCOVERED_ADAPTER, ipv4Address) == 221, adapter_ipv4);
+TARV_STATIC_ASSERT(offsetof(TARV_DISCOVERED_ADAPTER, iscsiName) == 246, adapter_name);
+TARV_STATIC_ASSERT(offsetof(TARV_DISCOVERED_ADAPTER, vendorId) == 566, adapter_vendor);
+TARV_STATIC_ASSERT(offsetof(TARV_DISCOVERED_ADAPTER, flashImageVersion) == 584, adapter_flash);
+TARV_STATIC_ASSERT(offsetof(TARV_DISCOVERED_ADAPTER, bootEnabled) == 648, adapter_boot);
+TARV_STATIC_ASSERT(sizeof(TARV_DISCOVERED_ADAPTER) == 1164, adapter_size);
+
+/** The banner of one port as a record. Fields not named here are not written. */
+typedef struct TARV_INSTANCE_HEADER {
+  char programVersion[32];
+  char driverVersion[64];
+  char firmwareVersion[64];
+  char mediaType[64];
+  char alias[64];
+  uint32_t adapterNumber;
+  uint32_t instance;
+  uint32_t portNumber;
+  char model[32];
+  char iscsiName[256];
+  char aliasShort[64]; /**< at most 32 characters */
+  TARV_IPADDR ipv4Address;
+  uint8_t ipv4Valid;
+  char linkState[8]; /**< "Up" or "Down" */
+  uint8_t ipv4Enabled;
+  uint8_t ipv6Enabled;
+  TARV_IPADDR linkLocal;
+  uint8_t linkLocalValid;
+  TARV_IPADDR routable0;
+  uint8_t routable0Valid;
+  TARV_IPADDR routable1;
+  uint8_t routable1Valid;
+  uint8_t reserved[2];
+  uint32_t modelCode;
+} TARV_INSTANCE_HEADER;
+
+TARV_STATIC_ASSERT(offsetof(TARV_INSTANCE_HEADER, adapterNumber) == 288, header_adapter);
+TARV_STATIC_ASSERT(offsetof(TARV_INSTANCE_HEADER, iscsiName) == 332, header_name);
+TARV_STATIC_ASSERT(offsetof(TARV_INSTANCE_HEADER, ipv4Address) == 652, header_ipv4);
+TARV_STATIC_ASSERT(offsetof(TARV_INSTANCE_HEADER, linkState) == 677, header_link);
+TARV_STATIC_ASSERT(offsetof(TARV_INSTANCE_HEADER, linkLocal) == 687, header_link_local);
+TARV_STATIC_ASSERT(offsetof(TARV_INSTANCE_HEADER, routable1Valid) == 761, header_routable1);
+TARV_STATIC_ASSERT(offsetof(TARV_INSTANCE_HEADER, modelCode) == 764, header_model);
+TARV_STATIC_ASSERT(sizeof(TARV_INSTANCE_HEADER) == 768, header_size);
+
 /**
  * Writes the text of 16 address bytes into `text`, which holds at least 40 bytes: family 4 dotted
  * IPv4, 6 compact IPv6, 0 IPv6 when any of bytes 4 to 15 is non-zero, else IPv4. Returns 0; 502
