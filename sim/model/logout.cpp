@@ -9,7 +9,8 @@
 namespace sim {
 namespace {
 
-constexpr uint16_t kMailboxLogoutFrees = 4;
+/// The logout that frees the entry, by the driver's request, the mailbox or the closed library.
+constexpr uint16_t kLogoutFrees = 4;
 
 }  // namespace
 
@@ -17,8 +18,8 @@ bool logOut(Host& host, uint32_t port, uint32_t target, uint16_t option, bool fo
   PortState& state = host.state->ports[port];
   if (target >= host.modelOfPort(port).maxRamDdbs) return false;
   RamDdb& ddb = state.ddbs[target];
-  // The firmware's own logout that frees the entry finds nothing to do on a free slot.
-  if (ddb.state == wire::kTargetUnassigned) return forced && option == kMailboxLogoutFrees;
+  // The logout that frees the entry has nothing left to do on a free slot, whichever way it came.
+  if (ddb.state == wire::kTargetUnassigned) return option == kLogoutFrees;
   if (!forced && state.logoutIgnored != 0) {
     --state.logoutIgnored;
     return false;

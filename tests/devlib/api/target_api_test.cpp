@@ -140,7 +140,12 @@ TEST_F(TargetEntries, EveryStepOfAWriteIsTriedAndTheFailedOnesNamed) {
   EXPECT_EQ(RVSetDDBEntry(device, &entry, 6), RVXGT_SETDDB_RAM_FAIL);
   EXPECT_EQ(markerOf(flashSlot(6)), kMarker);
 
-  // A disabled entry whose logout fails (its RAM slot is free) is still written to RAM and flash.
+  // A disabled entry whose logout fails is still written to RAM and flash: the session does not
+  // leave by the driver's logout, nor by the forced one, whose read before and three attempts of
+  // logout, free and read all fail.
+  ASSERT_TRUE(simctl::addTarget(instance_, 6, 0));
+  ASSERT_TRUE(simctl::ignoreLogouts(instance_, 1));
+  ASSERT_TRUE(simctl::failMailbox(instance_, 10));
   entry.Options |= kEntryDisabled;
   EXPECT_EQ(RVSetDDBEntry(device, &entry, 6), RVXGT_SETDDB_LOGO_FAIL);
   EXPECT_EQ(simctl::targetState(instance_, 6), kDeviceNoConnection);
@@ -301,6 +306,11 @@ TEST_F(TargetEntries, ReservedTargetIdIsWrittenDisabledAndTheCallersEntryLeftEna
   ASSERT_TRUE(simctl::addTarget(instance_, 12, 1));  // a slot in use: its logout takes
   EXPECT_EQ(RVSetRsvTIDDDBEntry(device, &entry, 12), RVXGT_NONE);
   EXPECT_EQ(simctl::targetState(instance_, 12), kDeviceNoConnection);
+  EXPECT_EQ(entry.Options & kEntryDisabled, 0);
+  // A free slot: the logout before the write finds nothing to do and the write goes on.
+  ASSERT_EQ(simctl::targetState(instance_, 13), 0);
+  EXPECT_EQ(RVSetRsvTIDDDBEntry(device, &entry, 13), RVXGT_NONE);
+  EXPECT_EQ(simctl::targetState(instance_, 13), kDeviceNoConnection);
   EXPECT_EQ(entry.Options & kEntryDisabled, 0);
 }
 

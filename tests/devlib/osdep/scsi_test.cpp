@@ -157,10 +157,24 @@ TEST_F(LogoutOfADriverPort, DriverLogoutThatTakesNeedsNoMailboxCommand) {
   }
 }
 
-TEST_F(LogoutOfADriverPort, FailedDriverLogoutOfAFreeEntryIsAFailureWithoutMailbox) {
-  EXPECT_EQ(logOut(kTarget + 1, 0), RVXGT_DDB_LOGOUT_FAIL);
-  EXPECT_EQ(simLogLines("request INT_CC_LOGOUT_ISCSI").size(), 1u);
+TEST_F(LogoutOfADriverPort, DriverLogoutOfAFreeEntrySucceedsWithoutMailbox) {
+  // Both options the driver gets as its freeing logout (4) have nothing left to do.
+  for (const uint16_t options : {uint16_t{0}, kLogoutMoved}) {
+    const size_t before = simLogLines("request").size();
+    EXPECT_EQ(logOut(kTarget + 1, options), RVXGT_NONE) << options;
+    EXPECT_EQ(simLogLines("request").size() - before, 1u) << options;
+    EXPECT_EQ(simctl::targetState(kPort, kTarget + 1), 0) << options;
+  }
   EXPECT_EQ(forcedPauses(), 0u);
+  EXPECT_EQ(simctl::targetState(kPort, kTarget), 4);
+}
+
+TEST_F(LogoutOfADriverPort, LogoutOfAnEntryBeyondTheTableFailsAfterItsForcedAttempt) {
+  constexpr uint16_t kBeyondEveryTable = 0x7FFF;
+  EXPECT_EQ(logOut(kBeyondEveryTable, 0, 1), RVXGT_DDB_LOGOUT_FAIL);
+  EXPECT_EQ(simLogLines("request INT_CC_LOGOUT_ISCSI").size(), 1u);
+  EXPECT_EQ(forcedPauses(), 1u);
+  EXPECT_EQ(simctl::targetState(kPort, kTarget), 4);
 }
 
 TEST_F(LogoutOfADriverPort, FailedDriverLogoutIsForcedByMailbox) {
