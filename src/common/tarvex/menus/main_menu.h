@@ -1,0 +1,33 @@
+// The main menu, the level menus it leads to, and the current-port banner shown above every menu.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/menu.h"
+#include "ports/port_record.h"
+
+/// The banner of the current port, at level 0.
+void MM_DispCurrent();
+/// The state text of the link-local, routable 0 or routable 1 address into `text` (at least
+/// kAddressStateText bytes); 0 when a text was written, 1 when not.
+inline constexpr uint32_t kAddressStateText = 128;
+int32_t get_IPv6LinkLocalAddrState(const hbaEntry_t* hba, char* text);
+int32_t get_IPv6Address0State(const hbaEntry_t* hba, char* text);
+int32_t get_IPv6Address1State(const hbaEntry_t* hba, char* text);
+/// Handler of -g and of the "DSI" item; 0.
+uint32_t MM_DisplaySysInfo();
+/// Runs mainMenu; its result.
+uint32_t MM_MainMenu();
+/// Exit handler of the main menu; 0.
+uint32_t MM_exitMenu();
+/// Placeholder handler; 0.
+uint32_t dummy();
+/// The level menus' handlers.
+uint32_t HBA_HOSTLevelInfoAndOperationsMenu();
+uint32_t HBA_HBALevelInfoAndOperationsMenu();
+uint32_t HBA_PORTLevelInfoAndOperationsMenu();
+
+extern menuTbl_t mainMenu;
+extern menuTbl_t hostLevelInfoAndOperationsTbl;
+extern menuTbl_t hbaLevelInfoAndOperationsTbl;
+extern menuTbl_t portLevelInfoAndOperationsTbl;
