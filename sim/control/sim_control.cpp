@@ -126,8 +126,10 @@ bool setIsnsResponses(uint32_t port, const std::vector<std::vector<uint8_t>>& re
   return true;
 }
 
-bool setTextResponse(uint32_t port, std::span<const uint8_t> data) {
-  return done(call(Operation::kTextResponse, port, 0, 0, data.data(), data.size()));
+bool setTextResponse(uint32_t port, std::span<const uint8_t> data, uint32_t pduBytes,
+                     uint32_t reportedLength) {
+  return done(
+      call(Operation::kTextResponse, port, pduBytes, reportedLength, data.data(), data.size()));
 }
 
 bool setDcbxTlv(uint32_t port, uint32_t kind, std::span<const uint8_t> tlv) {

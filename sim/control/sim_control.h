@@ -74,8 +74,12 @@ inline constexpr uint32_t kLayoutHeaderAddress = 0x3F1000;
 /// iSNS responses (each a whole 16672-byte driver buffer, the message at byte 288) handed out in
 /// turn instead of the network's; an empty list goes back to the network.
 bool setIsnsResponses(uint32_t port, const std::vector<std::vector<uint8_t>>& responses);
-/// The data of a SendTargets Text Response, instead of the network's.
-bool setTextResponse(uint32_t port, std::span<const uint8_t> data);
+/// The data of a SendTargets Text Response, instead of the network's (empty data: the network's
+/// again). The response goes out in PDUs of at most `pduBytes` data bytes (0: the firmware's own
+/// size); a non-zero `reportedLength` is the response length every completion reports, as a
+/// firmware that miscounts.
+bool setTextResponse(uint32_t port, std::span<const uint8_t> data, uint32_t pduBytes = 0,
+                     uint32_t reportedLength = 0);
 /// A DCBX TLV instead of the built one: kind 0 application, 1 PFC, 2 priority groups.
 bool setDcbxTlv(uint32_t port, uint32_t kind, std::span<const uint8_t> tlv);
 

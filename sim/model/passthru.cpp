@@ -10,6 +10,7 @@
 #include "model/mailbox.h"
 #include "model/passthru.h"
 #include "model/port_view.h"
+#include "model/send_targets.h"
 #include "model/targets.h"
 #include "model/wire.h"
 
@@ -138,11 +139,12 @@ uint32_t ramTargetWrite(Host& host, uint32_t port, uint32_t offset, Bytes in) {
 
 }  // namespace
 
-uint32_t readPassthru(const Host& host, uint32_t port, uint32_t typeAndOffset, MutableBytes out) {
+uint32_t readPassthru(Host& host, uint32_t port, uint32_t typeAndOffset, MutableBytes out) {
   const uint8_t type = static_cast<uint8_t>(typeAndOffset >> 24);
   const uint32_t offset = typeAndOffset & wire::kPassOffsetMask;
-  if (type == wire::kPassMailbox || type == wire::kPassMailbox2) {
-    readMailboxReply(host, port, out);
+  if (type == wire::kPassMailbox2) return readTextResponse(host, port, out);
+  if (type == wire::kPassMailbox) {
+    if (!readTextCompletion(host, port, out)) readMailboxReply(host, port, out);
     return wire::kStatusOk;
   }
   if (type == wire::kPassInitFwRam) {
@@ -170,9 +172,11 @@ uint32_t writePassthru(Host& host, uint32_t port, uint32_t typeAndOffset, Bytes 
   const uint32_t offset = typeAndOffset & wire::kPassOffsetMask;
   switch (type) {
     case wire::kPassMailbox:
-    case wire::kPassMailbox2:
+      dropTextCompletion(host, port);
       runMailbox(host, port, in);
       return wire::kStatusOk;
+    case wire::kPassMailbox2:
+      return writeIocbPassthru(host, port, in);
     case wire::kPassInitFwRam:
       if (!fitsIn(wire::kInitFwSize, offset, in.size())) return wire::kStatusInvalidParameter;
       memcpy(host.state->ports[port].initFw + offset, in.data(), in.size());

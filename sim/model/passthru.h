@@ -10,8 +10,10 @@
 namespace sim {
 
 /// Reads `out.size()` bytes of the area and offset that the type-and-offset word names. Returns a
-/// driver status: 0, or invalid parameter for an area the model lacks or a range beyond it.
-uint32_t readPassthru(const Host& host, uint32_t port, uint32_t typeAndOffset, MutableBytes out);
+/// driver status: 0, or invalid parameter for an area the model lacks or a range beyond it. A
+/// mailbox read after a Text Request reports its completion; a type 0x8D read hands out the
+/// response PDU (model/send_targets.h).
+uint32_t readPassthru(Host& host, uint32_t port, uint32_t typeAndOffset, MutableBytes out);
 
 /// Writes the bytes; a mailbox type runs the command. Returns a driver status.
 uint32_t writePassthru(Host& host, uint32_t port, uint32_t typeAndOffset, Bytes in);

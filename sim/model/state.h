@@ -82,6 +82,17 @@ struct PortState {
   InjectedReply isns[kMaxIsnsReplies];
   uint32_t textReplyLength;  // injected SendTargets Text Response data
   uint8_t textReply[kTextReplyMax];
+  uint32_t textPduBytes;        // control: data bytes of a response PDU; 0 the firmware's own
+  uint32_t textReportedLength;  // control: the response length a completion reports instead
+  // The SendTargets Text exchange of the port's discovery session (model/send_targets.cpp).
+  uint32_t textTarget;       // the RAM target it runs on
+  uint32_t textLength;       // the response data kept; 0 when no exchange runs
+  uint32_t textCursor;       // where the data of the PDU handed out starts
+  uint32_t textTaskTag;      // the initiator task tag of the first request
+  uint32_t textTransferTag;  // the target transfer tag of the PDU handed out
+  uint32_t textPduReady;     // a type 0x8D read returns the PDU
+  uint32_t textCompletion;   // the status the next type 0x83 read reports; 0 none
+  uint8_t textData[kTextReplyMax];
   uint32_t tlvLength[3];  // injected DCBX TLVs: application, PFC, priority groups
   uint8_t tlv[3][kTlvMax];
 };
@@ -95,7 +106,7 @@ struct AdapterState {
 };
 
 inline constexpr uint32_t kStateMagic = 0x54565348;  // "HSVT"
-inline constexpr uint32_t kStateVersion = 7;
+inline constexpr uint32_t kStateVersion = 8;
 
 struct HostState {
   uint32_t magic;

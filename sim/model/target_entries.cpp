@@ -5,6 +5,7 @@
 
 #include "model/address_tables.h"
 #include "model/driver.h"
+#include "model/send_targets.h"
 #include "model/targets.h"
 #include "model/wire.h"
 
@@ -24,7 +25,10 @@ constexpr size_t kAddressBytes = 16;
 uint32_t derivedTargetState(Bytes entry) {
   const uint16_t options = get16(entry, wire::kDdbOptions);
   if (options & wire::kDdbOptionDisabled) return wire::kTargetNoConnection;
-  if (options & kOptionDiscovery) return kStateDiscovering;
+  // A discovery session opens only to a portal that answers.
+  if (options & kOptionDiscovery) {
+    return discoveryPortalReachable(entry) ? kStateDiscovering : kStateSessionFailed;
+  }
   if (entry[wire::kDdbName] != 0 && network::reachable(entry)) return wire::kTargetSessionActive;
   return kStateSessionFailed;
 }

@@ -17,8 +17,8 @@ inline constexpr uint32_t kMbGetDefaultDdb = 0x6B;
 /// The firmware-entry bytes a RAM write carries (from byte 64 of the mailbox command).
 inline constexpr size_t kRamWriteEntryBytes = 464;
 
-/// The state a written RAM entry takes: disabled 1, a discovery entry 2, a named and reachable
-/// target 4 (logged in), any other 6 (its login failed).
+/// The state a written RAM entry takes: disabled 1, a discovery entry 2 (6 when its portal does not
+/// answer), a named and reachable target 4 (logged in), any other 6 (its login failed).
 uint32_t derivedTargetState(Bytes entry);
 
 /// Writes `entry` (at most 512 bytes) into RAM slot `index` and derives its state; false for an

@@ -22,6 +22,7 @@
 #include "model/request_log.h"
 #include "model/restore_defaults.h"
 #include "model/scsi.h"
+#include "model/send_targets.h"
 #include "model/state.h"
 #include "model/statistics.h"
 #include "model/targets.h"
@@ -42,10 +43,8 @@ constexpr uint32_t kFailedCheckCondition = 0x20000040;
 constexpr uint32_t kFailedLogout = 0x20000087;
 constexpr uint32_t kFailedNotReady = 0x20000079;
 constexpr uint32_t kFailedIsnsNotEnabled = 0x20000105;
-constexpr uint32_t kDriverVersionNumber = 50308;      // 5.03.08
-constexpr size_t kSendTargetsIpv6Flag = 16;           // in the request's 552-byte entry record
-constexpr size_t kDiscoveredTargetGroupOffset = 256;  // u16 portal group tag
-constexpr size_t kDiscoveredTargetPortOffset = 278;   // u16 TCP port
+constexpr uint32_t kDriverVersionNumber = 50308;  // 5.03.08
+constexpr size_t kSendTargetsIpv6Flag = 16;       // in the request's 552-byte entry record
 constexpr const char* kLibraryVersion = "5.03.08 simulated";
 
 uint32_t fromDriverStatus(uint32_t status) {
@@ -508,24 +507,8 @@ uint32_t OPXSetInteractiveSendTarget(uint32_t handle, void* request, uint32_t bu
                       kOpxRamDdbSize - wire::kRamDdbEntry);
     const bool ipv6 = sim::get8(Bytes(static_cast<const uint8_t*>(request), kOpxRamDdbSize),
                                 kSendTargetsIpv6Flag) != 0;
-    const Bytes address = entry.subspan(wire::kDdbIp, 16);
-    const bool reachable = ipv6 ? memcmp(address.data(), sim::network::kPortalIpv6, 16) == 0
-                                : memcmp(address.data(), sim::network::kPortalIpv4, 4) == 0;
-    if (!reachable) return kFailedNotReady;
-    for (uint32_t target = 0; target < sim::network::kTargetCount; ++target) {
-      const MutableBytes record =
-          sim::slice(out, target * kOpxDiscoveredTargetSize, kOpxDiscoveredTargetSize);
-      if (record.size() == kOpxDiscoveredTargetSize) {
-        sim::putText(record, kOpxDiscoveredTargetNameOffset, 256, sim::network::targetName(target));
-        sim::put16(record, kDiscoveredTargetGroupOffset, 1);
-        sim::putBytes(
-            record, kOpxDiscoveredTargetAddressOffset,
-            ipv6 ? Bytes(sim::network::kPortalIpv6, 16) : Bytes(sim::network::kPortalIpv4, 4));
-        sim::put16(record, kOpxDiscoveredTargetAddressTypeOffset, ipv6 ? 1 : 0);
-        sim::put16(record, kDiscoveredTargetPortOffset, sim::network::kPortalPort);
-      }
-      *bytesReturned += kOpxDiscoveredTargetSize;
-    }
+    if (!sim::discoveryPortalReachable(entry)) return kFailedNotReady;
+    *bytesReturned = static_cast<uint32_t>(sim::sendTargetsRecords(ipv6, out));
     *state = kOpxSendtargetsStateDone;
     return kOpxStatusSuccess;
   });

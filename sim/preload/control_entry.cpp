@@ -133,6 +133,8 @@ int64_t portOperation(Host& host, const ControlCall& call) {
     case Operation::kTextResponse:
       port.textReplyLength =
           static_cast<uint32_t>(putBytes(MutableBytes(port.textReply), 0, input(call)));
+      port.textPduBytes = static_cast<uint32_t>(call.value);
+      port.textReportedLength = static_cast<uint32_t>(call.extra);
       return 0;
     case Operation::kDcbxTlv:
       if (call.value >= 3) return kFailed;
