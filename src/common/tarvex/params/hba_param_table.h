@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "framework/param_entry.h"
 
@@ -163,7 +164,8 @@ enum hbaParamGroup_t : uint32_t {
 static_assert(HBAPARAM_GRP_NOT_SETTABLE == kParamHiddenGroup);
 
 /// The pristine copy that the version gates restore group masks from; null until the first gate.
-extern paramEntry_t* HBAParamCopy;
+/// Only its group masks are read: its value pointers belong to HBAParam and are never used.
+extern std::unique_ptr<paramEntry_t[]> HBAParamCopy;
 
 // The terminator's callbacks: each returns 0 and touches nothing.
 uint32_t noopRead();
