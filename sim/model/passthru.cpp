@@ -45,6 +45,8 @@ MutableBytes flashArea(const Host& host, uint32_t port, uint8_t type) {
         return region(kRegionChap, model.maxChapEntries * wire::kChapEntrySize);
       case wire::kPassFlashDdb:
         return region(kRegionDdbs, model.maxFlashDdbs * wire::kDdbSize);
+      // A converged adapter's option ROM is its iSCSI boot code.
+      case wire::kPassRom:
       case wire::kPassBootCode:
         return region(0x4F, 0);
       default:

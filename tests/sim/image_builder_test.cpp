@@ -120,9 +120,8 @@ TEST(Tarvimg, EveryModelAndKindGivesAnImageThatTheLibraryAccepts) {
   }
 }
 
-// Each file that tarvimg writes updates a port of its model end to end, and lands in its flash.
-// A converged adapter's option-ROM file is left out: the simulated converged adapter has no area
-// that the option-ROM pass-through writes into.
+// Each file that tarvimg writes updates a port of its model end to end, and lands in its flash; a
+// converged adapter's option-ROM file goes last, over the boot code that it replaces.
 class TarvimgUpdate : public testing::TestWithParam<const char*> {};
 
 TEST_P(TarvimgUpdate, EveryKindUpdatesAPortOfTheModel) {
@@ -136,7 +135,6 @@ TEST_P(TarvimgUpdate, EveryKindUpdatesAPortOfTheModel) {
   while (simctl::modelOf(port) != model.name) ++port;
   for (const char* kindName : {"firmware", "bootcode", "rom"}) {
     const ImageKind kind = *sim::image::parseImageKind(kindName);
-    if (kind == ImageKind::kRom && sim::isConverged(model)) continue;
     SCOPED_TRACE(kindName);
     const std::string path = scratchPath(kindName);
     ASSERT_EQ(runTarvimg({std::string(model.name), kindName, "6.1.2", path}), 0);

@@ -99,6 +99,23 @@ TEST_F(UpdateEntry, TheCardMatchesTheImageItWasUpdatedWith) {
   EXPECT_EQ(RVValidateCardFlashiSCSI(RVXGT_HANDLE(0x7777), nullptr), RVXGT_INVALID_HANDLE);
 }
 
+TEST_F(UpdateEntry, AnAdmittedOptionRomFileReplacesTheConvergedIscsiBootCode) {
+  constexpr uint8_t kIscsiBootRegion = 0x4F;
+  const sim::image::ByteBuffer rom =
+      sim::image::buildRomImage(*sim::findModel("Y512"), sim::image::ImageVersion{6, 1, 2});
+  FILE* file = fopen(path_.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(fwrite(rom.data(), 1, rom.size(), file), rom.size());
+  fclose(file);
+  const int64_t start = simctl::regionStart(port_, kIscsiBootRegion);
+  ASSERT_GE(start, 0);
+  EXPECT_EQ(RVUpdateiSCSIFW(device_, path_.c_str(), kUpdateOptionRom),
+            RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
+  g_IRVApiFeatures.bitmask2 |= kM2UpdateY512 | kM2NoFirmwareLevelCheck;
+  ASSERT_EQ(RVUpdateiSCSIFW(device_, path_.c_str(), kUpdateOptionRom), RVXGT_NONE);
+  EXPECT_EQ(simctl::readFlash(port_, uint32_t(start), uint32_t(rom.size())), rom);
+}
+
 TEST(UpdateMessage, EveryCodeHasItsTextOthersTheEmptyOne) {
   const struct {
     int32_t code;
