@@ -4,8 +4,9 @@
 // are in base/dump_records.h.
 //
 // Frame: access/device_call.h, the handle tested first in every call but RVGetImageModel. Files
-// are replaced through osdep/file.h with mode kDumpFileMode (access/dump_file.h): flash and core
-// dumps can hold CHAP secrets. A file write that fails gives `RVXGT_PERSISTENT_STORAGE_ERROR`.
+// are created or truncated through osdep/private_file.h, mode kDumpFileMode (access/dump_file.h),
+// never through a link: flash and core dumps can hold CHAP secrets. A file that cannot be opened
+// or written gives `RVXGT_PERSISTENT_STORAGE_ERROR`.
 #pragma once
 
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 int openPrivateFile(const std::string& path, UniqueFd& fd) {
   UniqueFd opened(TEMP_FAILURE_RETRY(
-      open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, kPrivateFileMode)));
+      open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, kPrivateFileMode)));
   if (!opened) return errno;
   struct stat status {};
   if (fstat(opened.get(), &status) != 0) return errno;

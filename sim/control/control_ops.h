@@ -36,6 +36,7 @@ enum class Operation : uint32_t {
   kPostEvent,
   kPowerCycle,
   kMiniDump,
+  kCoreDump,
   kRemoveNode,
   kNodeMode,
   kLoseFlashWrites,

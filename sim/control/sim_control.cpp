@@ -155,6 +155,13 @@ bool saveMiniDump(uint32_t port, std::string_view stamp, std::span<const uint8_t
                    const_cast<char*>(name.c_str()), name.size()));
 }
 
+bool setCoreDump(uint32_t port, const CoreDump& dump) {
+  uint32_t header[2] = {dump.reportedSize, dump.cookie ? 0u : 1u};
+  return done(call(Operation::kCoreDump, port, dump.timestamp,
+                   uint64_t{dump.zeroBlocks} | uint64_t{dump.length} << 32, dump.pattern.data(),
+                   dump.pattern.size(), header, sizeof header));
+}
+
 bool powerCycle() { return done(call(Operation::kPowerCycle, 0)); }
 
 bool removeNode() { return done(call(Operation::kRemoveNode, 0)); }

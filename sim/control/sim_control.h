@@ -96,6 +96,20 @@ bool postEvent(uint32_t port, const uint32_t (&words)[8]);
 /// for the port's SCSI host and `stamp`.
 bool saveMiniDump(uint32_t port, std::string_view stamp, std::span<const uint8_t> content);
 
+/// The core dump the port's firmware holds after a crash: `zeroBlocks` 16 KB blocks of zeros, then
+/// `length` bytes of `pattern` (at most 4096 bytes) repeated, stamped `timestamp` (seconds; 0: no
+/// dump). The header reports `reportedSize` as the dump's size (0: its own) and lacks the
+/// firmware's mark unless `cookie`.
+struct CoreDump {
+  uint64_t timestamp = 1;
+  uint32_t zeroBlocks = 0;
+  uint32_t length = 0;
+  std::vector<uint8_t> pattern;
+  uint32_t reportedSize = 0;
+  bool cookie = true;
+};
+bool setCoreDump(uint32_t port, const CoreDump& dump);
+
 /// What a power cycle does: every port's running state reloaded from flash.
 bool powerCycle();
 

@@ -7,6 +7,7 @@
 #include "model/diagnostics.h"
 #include "model/disc_target.h"
 #include "model/driver_info.h"
+#include "model/dumps.h"
 #include "model/ip_state.h"
 #include "model/passthru.h"
 #include "model/request_log.h"
@@ -51,6 +52,9 @@ constexpr RequestRow kRequests[] = {
     {wire::kScsiPassthru, -1, "EXT_CC_SEND_SCSI_PASSTHRU", handleScsi},
     {wire::kIntGetData, wire::kIntPassthru, "INT_CC_GET_DATA", handlePassthruGet},
     {wire::kIntSetData, wire::kIntPassthru, "INT_CC_SET_DATA", handlePassthruSet},
+    {wire::kIntGetData, kIntCoreDump, "INT_CC_GET_DATA", handleCoreDump},
+    {wire::kIntGetData, kIntMiniDumpConfig, "INT_CC_GET_DATA", handleGetMiniDumpConfig},
+    {kIntSetMiniDumpConfig, -1, "INT_CC_SET_MINIDUMP_CONFIG", handleSetMiniDumpConfig},
     {kIntDiagPing, -1, "INT_CC_DIAG_PING", handleDiagPing},
     {kIntDiagTest, -1, "INT_CC_DIAG_TEST", handleDiagTest},
     {kSendRouterSolicitation, -1, "EXT_CC_SEND_ROUTER_SOL", handleRouterSolicitation},

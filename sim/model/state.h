@@ -22,6 +22,7 @@ inline constexpr uint32_t kIsnsReplySize = 16672;
 inline constexpr uint32_t kTextReplyMax = 8192;
 inline constexpr uint32_t kTlvMax = 256;
 inline constexpr uint32_t kScsiBufferSize = 4096;
+inline constexpr uint32_t kDumpPatternMax = 4096;
 inline constexpr uint32_t kStatisticsBytes = 1048;
 inline constexpr uint32_t kGeneralCounters = 8;
 inline constexpr uint32_t kConnErrorSlots = 100;
@@ -95,6 +96,17 @@ struct PortState {
   uint8_t textData[kTextReplyMax];
   uint32_t tlvLength[3];  // injected DCBX TLVs: application, PFC, priority groups
   uint8_t tlv[3][kTlvMax];
+  // The firmware's dump support (model/dumps.cpp): its capture settings and the dump it holds,
+  // which a reset keeps.
+  uint32_t miniDumpState;
+  uint32_t miniDumpLevel;
+  uint64_t dumpTime;        // the dump's time stamp in seconds; 0: the firmware holds none
+  uint32_t dumpZeroBlocks;  // 16 KB blocks of zeros that start its data
+  uint32_t dumpLength;      // bytes of data after them: the pattern repeated
+  uint32_t dumpReported;    // the size its header reports; 0 its own
+  uint32_t dumpNoCookie;    // its header lacks the firmware's mark
+  uint32_t dumpPatternLength;
+  uint8_t dumpPattern[kDumpPatternMax];
 };
 
 struct AdapterState {
@@ -106,7 +118,7 @@ struct AdapterState {
 };
 
 inline constexpr uint32_t kStateMagic = 0x54565348;  // "HSVT"
-inline constexpr uint32_t kStateVersion = 8;
+inline constexpr uint32_t kStateVersion = 10;
 
 struct HostState {
   uint32_t magic;

@@ -172,6 +172,19 @@ int64_t portOperation(Host& host, const ControlCall& call) {
                                  static_cast<int>(content.size());
       return gzclose(dump) == Z_OK && written ? 0 : kFailed;
     }
+    case Operation::kCoreDump: {
+      const Bytes pattern = input(call);
+      if (pattern.size() > kDumpPatternMax || call.outSize != 2 * sizeof(uint32_t)) return kFailed;
+      const Bytes header(static_cast<const uint8_t*>(call.out), call.outSize);
+      port.dumpTime = call.value;
+      port.dumpZeroBlocks = static_cast<uint32_t>(call.extra);
+      port.dumpLength = static_cast<uint32_t>(call.extra >> 32);
+      port.dumpPatternLength =
+          static_cast<uint32_t>(putBytes(MutableBytes(port.dumpPattern), 0, pattern));
+      port.dumpReported = get32(header, 0);
+      port.dumpNoCookie = get32(header, 4);
+      return 0;
+    }
     default:
       return kFailed;
   }
