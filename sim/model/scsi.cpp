@@ -32,6 +32,11 @@ constexpr uint8_t kAscLunNotSupported = 0x25;
 constexpr size_t kSenseLength = 18;
 constexpr size_t kInquiryLength = 36;
 constexpr uint8_t kPageSerial = 0x80;
+constexpr uint8_t kPageIdentification = 0x83;
+// The one designator of the identification page: ASCII, a T10 vendor identification.
+constexpr uint8_t kCodeSetAscii = 0x02;
+constexpr uint8_t kDesignatorT10Vendor = 0x01;
+constexpr size_t kVendorWidth = 8;
 
 struct Command {
   Bytes cdb;
@@ -53,11 +58,26 @@ void appendBe(std::string& to, uint64_t value, size_t bytes) {
 
 uint32_t inquiry(Command& command) {
   if (command.cdb[1] & 0x1) {
-    if (command.cdb[2] != kPageSerial) return kAscInvalidField;
     const std::string serial =
         "SIMDISK" + std::to_string(command.target) + std::to_string(command.lun);
-    command.dataIn = {0, static_cast<char>(kPageSerial), 0, static_cast<char>(serial.size())};
-    command.dataIn += serial;
+    if (command.cdb[2] == kPageSerial) {
+      command.dataIn = {0, static_cast<char>(kPageSerial), 0, static_cast<char>(serial.size())};
+      command.dataIn += serial;
+      return 0;
+    }
+    if (command.cdb[2] != kPageIdentification) return kAscInvalidField;
+    std::string designator;
+    append(designator, "EXAMPLE", kVendorWidth);
+    designator += serial;
+    command.dataIn = {0,
+                      static_cast<char>(kPageIdentification),
+                      0,
+                      static_cast<char>(designator.size() + 4),
+                      static_cast<char>(kCodeSetAscii),
+                      static_cast<char>(kDesignatorT10Vendor),
+                      0,
+                      static_cast<char>(designator.size())};
+    command.dataIn += designator;
     return 0;
   }
   std::string& data = command.dataIn;

@@ -1,7 +1,7 @@
 // A port's MACs on simulated adapters: the network MAC of either physical port from NVRAM through
-// the driver (the simulated closed library serves converged ports only), this port's own one, and
-// the iSCSI MAC of the portal through the driver and the closed library; the link word of each
-// physical port and the first-generation VPD.
+// the driver and through the closed library's NVRAM image, this port's own one, and the iSCSI MAC
+// of the portal through the driver and the closed library; the link word of each physical port,
+// the first-generation VPD and the adapter-level parameters on both paths.
 #include "api/adapter_params_api.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "access/mailbox.h"
 #include "access/opx_library.h"
 #include "sim_control.h"
+#include "support/driver_port.h"
 
 namespace {
 
@@ -293,6 +294,63 @@ TEST_F(AdapterParams, WithoutAParameterRegionTheAliasIsNeitherReadNorWritten) {
   EXPECT_NE(RVSetHBAAlias(device, "abc"), RVXGT_NONE);
   EXPECT_EQ(simctl::readFlash(instance, entry.start, 2048), before);
   EXPECT_EQ(simctl::readFlash(instance, 0, 2048), start);
+}
+
+/// The closed library's NVRAM image of a first-generation port.
+std::vector<uint8_t> libraryImage(RVXGT_HANDLE device) {
+  std::vector<uint8_t> image(JxxxNvram::kImageSize);
+  uint32_t returned = 0;
+  EXPECT_EQ(IFOPXGetJxxxNVRamData(uint32_t(globalDevice[device].OPXHandle), 0, 0,
+                                  uint32_t(image.size()), &returned, image.data()),
+            RVXGT_NONE);
+  return image;
+}
+
+uint16_t sumOfWords(const std::vector<uint8_t>& bytes) {
+  uint16_t sum = 0;
+  for (size_t at = 0; at + 1 < bytes.size(); at += 2)
+    sum = uint16_t(sum + bytes[at] + (bytes[at + 1] << 8));
+  return sum;
+}
+
+TEST_F(AdapterParams, FirstGenerationNvramGoesThroughTheClosedLibrarysImage) {
+  constexpr uint32_t kVpdJ339 = 512;
+  std::array<uint8_t, 128> vpd{};
+  for (size_t i = 0; i < vpd.size(); ++i) vpd[i] = uint8_t(0x80 + i);
+  ASSERT_TRUE(simctl::writeNvram(port_, kVpdJ339, vpd));
+  const RVXGT_HANDLE device =
+      openThroughClosedLibrary(port_, {kM1UseClosedLibrary | kM1JxxxViaLibrary, kM2AcceptY734});
+  startSimLog();
+  Mac mac{};
+  ASSERT_EQ(RVGetNetworkMac(device, 0, mac.data()), RVXGT_NONE);
+  EXPECT_EQ(mac, kMac0);
+  ASSERT_EQ(RVGetNetworkMac(device, 1, mac.data()), RVXGT_NONE);
+  EXPECT_EQ(mac, kMac1);
+  VPDINFO info{};
+  info.Version = kVpdInfoVersion;
+  ASSERT_EQ(RVGetVPDInfo(device, &info), RVXGT_NONE);
+  EXPECT_EQ(0, memcmp(info.Data, vpd.data(), vpd.size()));
+
+  const HbaParms wanted = parameters(0x4000, 60, 0x11223344, "host-b");
+  HbaParms copy = wanted;
+  ASSERT_EQ(RVSetHBALevelParams(device, &copy), RVXGT_NONE);
+  EXPECT_EQ(simLogLines("request OPXSetJxxxNVRamData").size(), 1u);  // one image write
+  HbaParms got{};
+  ASSERT_EQ(RVGetHBALevelParams(device, &got), RVXGT_NONE);
+  EXPECT_EQ(got.TCPMaxWindowSize, 0x4000);
+  EXPECT_EQ(got.FragReassTimeout, 60);
+  EXPECT_EQ(got.ReservedTCPConfig, 0x11223344u);
+  EXPECT_STREQ(got.Alias, "host-b");
+
+  ASSERT_EQ(RVSetAutoNegFlowCntlLinkSpd(device, 0x1234), RVXGT_NONE);
+  uint16_t link = 0;
+  ASSERT_EQ(RVGetAutoNegFlowCntlLinkSpd(device, &link), RVXGT_NONE);
+  EXPECT_EQ(link, 0x1234);
+  const std::vector<uint8_t> image = libraryImage(device);
+  EXPECT_EQ(std::vector<uint8_t>(image.begin() + 154, image.begin() + 158),
+            (std::vector<uint8_t>{0x22, 0x11, 0x44, 0x33}));
+  EXPECT_EQ(sumOfWords(image), 0);                     // each write with a fresh checksum
+  EXPECT_TRUE(simLogLines("request INT_CC").empty());  // nothing through the driver
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -14,10 +15,12 @@
 #include "access/device_table.h"
 #include "access/flash_layout.h"
 #include "access/identity.h"
+#include "access/opx_library.h"
 #include "api/boot_api.h"
 #include "base/ids.h"
 #include "base/status.h"
 #include "sim_control.h"
+#include "support/driver_port.h"
 #include "support/scratch.h"
 
 namespace {
@@ -26,6 +29,7 @@ constexpr uint32_t kBlockSize = 2048;
 constexpr uint32_t kBootBlockSize = 20;
 constexpr uint32_t kPort0Block = 944;
 constexpr uint32_t kPort1Block = 1968;
+constexpr uint32_t kJ315Block = 128;
 
 class BootApi : public testing::Test {
  protected:
@@ -166,6 +170,41 @@ TEST_F(BootApi, FirstGenerationSettingsGoThroughTheMailboxAndReadBack) {
     ASSERT_EQ(RVGetBIOSInfo(device, buffer), RVXGT_NONE);
     EXPECT_EQ(memcmp(buffer, &read, sizeof read), 0);
   }
+}
+
+TEST_F(BootApi, AJ315ThroughTheClosedLibraryKeepsItsSettingsAtItsOwnPlace) {
+  const uint32_t instance = firstPortOf("J315");
+  const RVXGT_HANDLE device =
+      openThroughClosedLibrary(instance, {kM1UseClosedLibrary | kM1JxxxViaLibrary, kM2AcceptY734});
+  const auto image = [&] {
+    std::vector<uint8_t> bytes(kBlockSize);
+    uint32_t returned = 0;
+    EXPECT_EQ(IFOPXGetJxxxNVRamData(uint32_t(globalDevice[device].OPXHandle), 0, 0, kBlockSize,
+                                    &returned, bytes.data()),
+              RVXGT_NONE);
+    return bytes;
+  };
+  const std::vector<uint8_t> before = image();
+  BootcodeData wanted = settings(BIOS_BOOT_ENABLED, 0x82, 7);
+  ASSERT_EQ(RVSetBootcodeInfo(device, &wanted), RVXGT_NONE);
+  BootcodeData read{};
+  ASSERT_EQ(RVGetBootcodeInfo(device, &read), RVXGT_NONE);
+  expectSameBlock(read, wanted);
+
+  const std::vector<uint8_t> after = image();
+  EXPECT_EQ(after[kJ315Block] | after[kJ315Block + 1] << 8, BIOS_BOOT_ENABLED);
+  EXPECT_EQ(after[kJ315Block + 2], 0x82);
+  for (const uint32_t other : {kPort0Block, kPort1Block}) {
+    EXPECT_TRUE(std::equal(after.begin() + other, after.begin() + other + kBootBlockSize,
+                           before.begin() + other))
+        << other;
+  }
+  EXPECT_EQ(sumOfWords(after), 0);
+  // What the adapter keeps at its place is what the library reads.
+  ASSERT_TRUE(simctl::setBootSettings(instance, 0, 0x83, 0x84));
+  ASSERT_EQ(RVGetBootcodeInfo(device, &read), RVXGT_NONE);
+  EXPECT_EQ(read.PriID, 0x83);
+  EXPECT_EQ(read.SecID, 0x84);
 }
 
 TEST_F(BootApi, AFailedMailboxWriteIsAFailure) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "access/identity.h"
 #include "base/bytes.h"
 #include "sim_control.h"
 #include "support/device_fixtures.h"
@@ -101,6 +102,27 @@ TEST_F(LunsOfATarget, InquiryAsksAtMostThirtySixBytesWhateverTheBuffer) {
             RVXGT_NONE);
   EXPECT_EQ(data[4], kInquiryLengthMax - 5);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[16]), 7), "SIMDISK");
+}
+
+TEST_F(LunsOfATarget, TheIdentificationPageNamesTheLunAndAnUnknownPageIsRefused) {
+  constexpr uint8_t kPageIdentification = 0x83;
+  uint8_t cdb[6] = {0x12, 0x01, kPageIdentification, 0, 64, 0};
+  std::vector<uint8_t> data(64, 0xA5);
+  uint8_t sense[256] = {};
+  ASSERT_EQ(RVSendScsiPassThruiSCSI(kDevice, &address, cdb, sizeof cdb, nullptr, 0, data.data(),
+                                    uint32_t(data.size()), sense, sizeof sense),
+            RVXGT_NONE);
+  const std::string designator = "EXAMPLE SIMDISK00";
+  EXPECT_EQ(data[1], kPageIdentification);
+  EXPECT_EQ(data[3], designator.size() + 4);  // the page: one descriptor
+  EXPECT_EQ(data[4], 0x02);                   // ASCII
+  EXPECT_EQ(data[5], 0x01);                   // a T10 vendor identification
+  EXPECT_EQ(data[7], designator.size());
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(&data[8]), designator.size()), designator);
+  cdb[2] = 0x85;
+  EXPECT_NE(RVSendScsiPassThruiSCSI(kDevice, &address, cdb, sizeof cdb, nullptr, 0, data.data(),
+                                    uint32_t(data.size()), sense, sizeof sense),
+            RVXGT_NONE);
 }
 
 TEST_F(LunsOfATarget, CapacityInMegabytesUsesTheLastBlockAddress) {
