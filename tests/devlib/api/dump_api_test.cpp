@@ -16,6 +16,9 @@
 
 #include "access/device_table.h"
 #include "access/identity.h"
+#include "access/opx_entry_points.h"
+#include "access/opx_library.h"
+#include "api/diag_api.h"
 #include "api/port_api.h"
 #include "base/ids.h"
 #include "sim_control.h"
@@ -252,6 +255,11 @@ TEST_F(Dumps, CaptureSettingsAreReadBackAsWritten) {
   EXPECT_EQ(read.Reserved[0], 0u);
   EXPECT_EQ(simLogLines("request INT_CC_SET_MINIDUMP_CONFIG").size(), 1u);
   EXPECT_EQ(simLogLines("request INT_CC_GET_DATA 3 ").size(), 1u);
+  // The firmware keeps them through a reset.
+  ASSERT_EQ(RVResetHBA(device, nullptr), RVXGT_NONE);
+  read = {};
+  ASSERT_EQ(RVIGetMiniDumpConfig(device, &read), RVXGT_NONE);
+  EXPECT_EQ(read.CaptureMaskLevel, 5u);
   // The port's other function keeps its own settings.
   const RVXGT_HANDLE other = open("Y512", 1);
   ASSERT_EQ(RVIGetMiniDumpConfig(other, &read), RVXGT_NONE);
@@ -274,6 +282,12 @@ TEST_F(Dumps, AClosedLibraryPortDumpsThroughTheLibrary) {
   ASSERT_EQ(LocalGetCoreDump(device, 0, path.c_str()), RVXGT_NONE);
   EXPECT_EQ(fileText(path), std::string(20000, '\x03') + std::string(2 * kBlock - 20000, '\0'));
   EXPECT_EQ(simLogLines("request OPXGetCoreDump").size(), 3u);
+
+  // A mini dump the library commands holds as many blocks as the capture level asks for.
+  uint8_t command[kOpxMinidumpCommandSize] = {};
+  ASSERT_EQ(IFOPXCmdMiniDump(globalDevice[device].OPXHandle, command), RVXGT_NONE);
+  ASSERT_EQ(LocalGetCoreDump(device, 0, path.c_str()), RVXGT_NONE);
+  EXPECT_EQ(fileText(path).size(), (3u + 1) * kBlock);
   EXPECT_EQ(simLogLines("request OPXSetMiniDumpConfig").size(), 1u);
   EXPECT_EQ(simLogLines("request OPXGetMiniDumpConfig").size(), 1u);
   EXPECT_EQ(simLogLines("request INT_CC").size(), 0u);
