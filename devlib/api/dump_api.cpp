@@ -11,6 +11,7 @@
 #include "access/device_call.h"
 #include "access/dump_file.h"
 #include "access/flash_layout.h"
+#include "access/identity.h"
 #include "access/opx_library.h"
 #include "access/passthru.h"
 #include "api/port_api.h"
@@ -71,10 +72,16 @@ RVXGT_STATUS rewriteRegion(RVXGT_HANDLE device, const Gen2FlashLayoutEntry& entr
   return RVXGT_NONE;
 }
 
-/// The model gate and the null test of the mini-dump settings calls.
+/// The model gate and the null test of the mini-dump settings calls, and the closed library's gate.
 RVXGT_STATUS miniDumpRefusal(const DeviceCall& call, const void* config) {
   if (!call.isConverged()) return RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL;
   if (config == nullptr) return RVXGT_INVALID_PARAMETER;
+  if (call.viaLibrary() && (g_IRVApiFeatures.bitmask1 & kM1LibraryExtras) == 0) {
+    // The library's wrappers would answer success without asking the adapter: a write would be
+    // lost and a read would report capture off.
+    DEV_REFUSAL("%s: the closed library's mini-dump calls are not enabled\n", call.name());
+    return RVXGT_COMMAND_NOT_SUPPORTED;
+  }
   return RVXGT_NONE;
 }
 

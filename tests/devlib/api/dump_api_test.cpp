@@ -266,6 +266,17 @@ TEST_F(Dumps, CaptureSettingsAreReadBackAsWritten) {
   EXPECT_EQ(read.CaptureMaskLevel, 0u);
 }
 
+TEST_F(Dumps, ClosedLibraryCaptureSettingsNeedTheLibrarysExtraCalls) {
+  ASSERT_EQ(simctl::modelOf(0), "Y512");
+  const RVXGT_HANDLE device = openThroughClosedLibrary(0, {kM1UseClosedLibrary, 0});
+  const size_t before = simLogLines("request").size();
+  const MINIDUMPCONFIG set{1, 3, {0, 0}};
+  EXPECT_EQ(RVISetMiniDumpConfig(device, &set), RVXGT_COMMAND_NOT_SUPPORTED);
+  MINIDUMPCONFIG read{};
+  EXPECT_EQ(RVIGetMiniDumpConfig(device, &read), RVXGT_COMMAND_NOT_SUPPORTED);
+  EXPECT_EQ(simLogLines("request").size(), before);
+}
+
 TEST_F(Dumps, AClosedLibraryPortDumpsThroughTheLibrary) {
   ASSERT_EQ(simctl::modelOf(0), "Y512");
   instance_ = 0;
