@@ -70,8 +70,9 @@ bool pingAnswers(Bytes request) {
 }
 
 bool runPing(Host& host, uint32_t port, Bytes request) {
+  // Nothing leaves a port without link.
+  if (request.size() < kPingSize || !host.state->ports[port].linkUp) return false;
   const bool answered = pingAnswers(request);
-  if (request.size() < kPingSize) return false;
   const bool ipv6 = get16(request, kPingTypeAt) == kPingIpv6Type;
   countPing(host, port, ipv6, get16(request, kPingSizeAt), answered);
   if (!answered) return false;

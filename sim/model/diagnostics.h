@@ -18,7 +18,7 @@ inline constexpr uint32_t kSendRouterSolicitation = 0xC06A7A08;
 /// Whether the 24-byte ping request names an address that answers.
 bool pingAnswers(Bytes request);
 /// Sends the 24-byte ping from the port: its traffic counted and an answering address learned.
-/// Whether it was answered.
+/// Whether it was answered; a port without link sends nothing.
 bool runPing(Host& host, uint32_t port, Bytes request);
 /// Runs the 128-byte diagnostic test and writes its completion words into it.
 void runDiagTest(const Host& host, uint32_t port, MutableBytes request);

@@ -1,6 +1,7 @@
-// The calls that make a simulated port act: pings answered by the tiny network's addresses only,
-// the two loopback paths and the pause after an internal test, beaconing on converged ports only,
-// the reset and the router solicitation, and a port of the closed library.
+// The calls that make a simulated port act: pings answered by the tiny network's addresses only
+// and never sent without link, the two loopback paths and the pause after an internal test,
+// beaconing on converged ports only, the reset and the router solicitation, and a port of the
+// closed library.
 #include "api/diag_api.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "access/device_table.h"
 #include "access/identity.h"
 #include "access/opx_library.h"
+#include "api/stats_api.h"
+#include "base/bytes.h"
 #include "sim_control.h"
 #include "support/device_fixtures.h"
 #include "support/driver_port.h"
@@ -82,6 +85,20 @@ TEST_F(Diagnostics, APingAnswersForTheNetworksAddressesOnly) {
   EXPECT_EQ(simLogLines("request INT_CC_DIAG_PING").size(), std::size(cases));
   EXPECT_EQ(RVDiagPing(device, nullptr, 0), RVXGT_INVALID_PARAMETER);
   EXPECT_EQ(RVDiagPing(999, &cases[0].ping, 0), RVXGT_INVALID_HANDLE);
+}
+
+TEST_F(Diagnostics, APortWithoutLinkSendsNoPing) {
+  const RVXGT_HANDLE device = open("J339");
+  const PingRecord portal = ipv4Ping(100);
+  ASSERT_TRUE(simctl::setLink(instance_, false));
+  EXPECT_NE(RVDiagPing(device, &portal, 0), RVXGT_NONE);
+  HBASTATS_J339 stats{};
+  ASSERT_EQ(RVGetStatisticsiSCSIJ339(device, &stats), RVXGT_NONE);
+  EXPECT_EQ(stats.words[StatsJ339::kMACTxFramesCount], 0u);
+  ASSERT_TRUE(simctl::setLink(instance_, true));
+  EXPECT_EQ(RVDiagPing(device, &portal, 0), RVXGT_NONE);
+  ASSERT_EQ(RVGetStatisticsiSCSIJ339(device, &stats), RVXGT_NONE);
+  EXPECT_EQ(byteSwapped(stats.words[StatsJ339::kMACTxFramesCount]), 1u);
 }
 
 TEST_F(Diagnostics, AFirstGenerationLoopbackIsAMailboxCommandWithoutAPause) {
