@@ -104,6 +104,18 @@ inline constexpr uint32_t kOpxArpEntrySize = 12;
 inline constexpr uint32_t kOpxConnErrorTableSize = 2004;  // in the firmware's byte order
 inline constexpr uint32_t kOpxConnErrorEntrySize = 20;
 
+// OPXGetDCBXInfo: the record of the driver's DCBX mailbox request, sent and answered in place
+// (command registers from byte 0, status registers from byte 32, TLV data from byte 64).
+inline constexpr uint32_t kOpxDcbxInfoSize = 320;
+
+// OPXSetDDBBootTgt: makes a valid persistent target entry the port's primary or secondary boot
+// target.
+inline constexpr uint32_t kOpxBootTargetSize = 8;
+inline constexpr uint32_t kOpxBootTargetIdOffset = 0;     // u32 target id, at most 0x7F
+inline constexpr uint32_t kOpxBootTargetWhichOffset = 4;  // u32
+inline constexpr uint32_t kOpxBootTargetPrimary = 0;
+inline constexpr uint32_t kOpxBootTargetSecondary = 1;
+
 // OPXGetFWState: the record OPX_FW_STATE_PROPS, twelve u32 words.
 inline constexpr uint32_t kOpxFwStateSize = 48;
 inline constexpr uint32_t kOpxFwStateStateOffset = 0;
@@ -271,7 +283,7 @@ uint32_t OPXGetRamDDB(uint32_t handle, uint32_t index, void* ddb);  // kOpxRamDd
 uint32_t OPXSetRamDDB(uint32_t handle, uint32_t index, void* ddb);  // kOpxRamDdbSize
 uint32_t OPXGetPersistDDB(uint32_t handle, uint32_t targetId, uint32_t mode, void* ddb);
 uint32_t OPXSetPersistDDB(uint32_t handle, uint32_t targetId, uint32_t mode, void* ddb);
-uint32_t OPXSetDDBBootTgt(uint32_t handle, void* bootTarget);
+uint32_t OPXSetDDBBootTgt(uint32_t handle, void* bootTarget);  // kOpxBootTargetSize
 uint32_t OPXDeleteDDB(uint32_t handle, void* request);         // kOpxDeleteDdbSize
 uint32_t OPXGetTargetList(uint32_t handle, void* targetList);  // its size word set
 uint32_t OPXGetDefaultDDB(uint32_t handle, void* ddb);

@@ -29,7 +29,8 @@ RVXGT_STATUS RVGet_iSNSDiscoveryConfig(RVXGT_HANDLE device, RVX_ISNS_CONFIG* con
 
 /// Writes the settings after the interface and address tests (bitmask2 kM2NoIsnsStateCheck and
 /// kM2NoIsnsSubnetCheck); through the driver it waits kIsnsWriteSettleMs afterwards, holding the
-/// lock. kWriteLines.
+/// lock. A closed-library port without bitmask1 kM1LibraryExtras, whose wrapper would drop the
+/// write, gets `RVXGT_COMMAND_NOT_SUPPORTED` and nothing is written. kWriteLines.
 RVXGT_STATUS RVSet_iSNSDiscoveryConfig(RVXGT_HANDLE device, const RVX_ISNS_CONFIG* config);
 
 /// One record per discovered target portal into `targets` (`size` bytes); `*count` counts also

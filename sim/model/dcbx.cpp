@@ -1,9 +1,10 @@
 // The live DCBX state of a port as its firmware reports it: control words and the feature TLVs
 // (priority groups, priority flow control, applications) of each view.
+#include "model/dcbx.h"
+
 #include <cstring>
 
 #include "base/ids.h"
-#include "model/driver.h"
 #include "model/wire.h"
 
 namespace sim {
@@ -72,32 +73,30 @@ size_t oneTlv(const PortState& port, uint32_t kind, MutableBytes out) {
 
 }  // namespace
 
-void handleDcbxTlv(Host& host, const DriverRequest& request, DriverReply& reply) {
-  if (request.in.size() < wire::kDcbxData || request.out.size() < wire::kDcbxData) {
-    reply.status = wire::kStatusBufferTooSmall;
-    return;
+uint32_t answerDcbx(const Host& host, uint32_t portIndex, Bytes in, MutableBytes out) {
+  if (in.size() < wire::kDcbxData || out.size() < wire::kDcbxData) {
+    return wire::kStatusBufferTooSmall;
   }
-  const uint32_t command = get32(request.in, wire::kDcbxCommand);
-  const uint32_t selector = get32(request.in, wire::kDcbxSelector);
-  const Model& model = host.modelOfPort(request.port);
-  const PortState& port = host.state->ports[request.port];
-  MutableBytes data = slice(request.out, wire::kDcbxData);
-  reply.returned = static_cast<uint32_t>(request.out.size());
+  const uint32_t command = get32(in, wire::kDcbxCommand);
+  const uint32_t selector = get32(in, wire::kDcbxSelector);
+  const Model& model = host.modelOfPort(portIndex);
+  const PortState& port = host.state->ports[portIndex];
+  MutableBytes data = slice(out, wire::kDcbxData);
   if (model.code != kModelY623 && model.code != kModelY734) {
-    put32(request.out, wire::kDcbxStatus, wire::kMailboxCommandError);
-    put32(request.out, wire::kDcbxControl1, command);
-    return;
+    put32(out, wire::kDcbxStatus, wire::kMailboxCommandError);
+    put32(out, wire::kDcbxControl1, command);
+    return wire::kStatusOk;
   }
-  put32(request.out, wire::kDcbxStatus, wire::kMailboxComplete);
+  put32(out, wire::kDcbxStatus, wire::kMailboxComplete);
   if (command == wire::kMbDcbxControl) {
-    put32(request.out, wire::kDcbxControl1, kControlWord1);
-    put32(request.out, wire::kDcbxControl2, 0);
-    return;
+    put32(out, wire::kDcbxControl1, kControlWord1);
+    put32(out, wire::kDcbxControl2, 0);
+    return wire::kStatusOk;
   }
   if (command != wire::kMbDcbxTlv) {
-    put32(request.out, wire::kDcbxStatus, wire::kMailboxCommandError);
-    put32(request.out, wire::kDcbxControl1, command);
-    return;
+    put32(out, wire::kDcbxStatus, wire::kMailboxCommandError);
+    put32(out, wire::kDcbxControl1, command);
+    return wire::kStatusOk;
   }
   uint8_t tlvs[3 * kTlvMax] = {};
   size_t length = 0;
@@ -108,8 +107,14 @@ void handleDcbxTlv(Host& host, const DriverRequest& request, DriverReply& reply)
     }
   }
   const size_t sent = putBytes(data, 0, Bytes(tlvs, length));
-  put32(request.out, wire::kDcbxControl1, selector & 0xFF);
-  put32(request.out, wire::kDcbxTlvLength, static_cast<uint32_t>(sent));
+  put32(out, wire::kDcbxControl1, selector & 0xFF);
+  put32(out, wire::kDcbxTlvLength, static_cast<uint32_t>(sent));
+  return wire::kStatusOk;
+}
+
+void handleDcbxTlv(Host& host, const DriverRequest& request, DriverReply& reply) {
+  reply.status = answerDcbx(host, request.port, request.in, request.out);
+  if (reply.status == wire::kStatusOk) reply.returned = static_cast<uint32_t>(request.out.size());
 }
 
 }  // namespace sim

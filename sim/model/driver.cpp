@@ -9,6 +9,7 @@
 #include "model/driver_info.h"
 #include "model/dumps.h"
 #include "model/ip_state.h"
+#include "model/isns_settings.h"
 #include "model/passthru.h"
 #include "model/request_log.h"
 #include "model/restore_defaults.h"
@@ -40,6 +41,8 @@ constexpr RequestRow kRequests[] = {
     {wire::kDisableAcb, -1, "EXT_CC_DISABLE_ACB", handleDisableAcb},
     {wire::kGetData, wire::kDataInitFwDefaults, "EXT_CC_GET_DATA", handleInitFwDefaults},
     {wire::kGetData, wire::kDataIsnsList, "EXT_CC_GET_DATA", handleIsnsList},
+    {wire::kGetData, kDataIsnsSettings, "EXT_CC_GET_DATA", handleGetIsnsSettings},
+    {wire::kSetData, kSetDataIsnsSettings, "EXT_CC_SET_DATA", handleSetIsnsSettings},
     {wire::kGetData, kDataGeneralStatistics, "EXT_CC_GET_DATA", handleGeneralStatistics},
     {wire::kGetData, kDataIscsiStatistics, "EXT_CC_GET_DATA", handleIscsiStatistics},
     {wire::kGetData, kDataLaterStatistics, "EXT_CC_GET_DATA", handleLaterStatistics},

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "model/isns_settings.h"
 #include "model/targets.h"
 #include "model/wire.h"
 
@@ -57,15 +58,6 @@ class Message {
   size_t at_ = 0;
 };
 
-bool serverConfigured(const PortState& port) {
-  static constexpr uint8_t kNone[4] = {};
-  return memcmp(port.initFw + wire::kInitFwIsnsIp, kNone, sizeof kNone) != 0;
-}
-
-bool serverReachable(const PortState& port) {
-  return memcmp(port.initFw + wire::kInitFwIsnsIp, network::kIsnsServer, 4) == 0;
-}
-
 }  // namespace
 
 size_t buildIsnsResponse(uint32_t target, MutableBytes out) {
@@ -94,9 +86,9 @@ size_t buildIsnsResponse(uint32_t target, MutableBytes out) {
 uint32_t nextIsnsResponse(Host& host, uint32_t portIndex, MutableBytes out) {
   PortState& port = host.state->ports[portIndex];
   std::fill(out.begin(), out.end(), 0);
-  if (port.isnsReplies == 0 && !serverConfigured(port)) return wire::kStatusIsnsNotEnabled;
+  if (port.isnsReplies == 0 && !isnsServerConfigured(port)) return wire::kStatusIsnsNotEnabled;
   uint32_t total = port.isnsReplies;
-  if (total == 0 && serverReachable(port)) total = network::kTargetCount;
+  if (total == 0 && isnsServerReachable(port)) total = network::kTargetCount;
   if (port.isnsNext >= total) {
     port.isnsNext = 0;  // the empty buffer that ends the query
     return wire::kStatusOk;
@@ -125,9 +117,9 @@ uint32_t nextIsnsList(Host& host, uint32_t portIndex, Bytes request, MutableByte
   constexpr size_t kNameSize = 256;
   if (request.size() < kListSize || out.size() < kListSize) return wire::kStatusBufferTooSmall;
   PortState& port = host.state->ports[portIndex];
-  if (!serverConfigured(port)) return wire::kStatusIsnsNotEnabled;
+  if (!isnsServerConfigured(port)) return wire::kStatusIsnsNotEnabled;
   const uint32_t delivered = get32(request, kListTotal);
-  const uint32_t total = serverReachable(port) ? network::kTargetCount : 0;
+  const uint32_t total = isnsServerReachable(port) ? network::kTargetCount : 0;
   std::fill(out.begin(), out.end(), 0);
   put32(out, kListTotal, delivered);
   if (delivered >= total) return wire::kStatusOk;  // a reply without targets ends the list

@@ -19,6 +19,7 @@ inline constexpr uint32_t kMailboxReplyMax = 16384;
 inline constexpr uint32_t kEventQueueSize = 64;
 inline constexpr uint32_t kMaxIsnsReplies = 4;
 inline constexpr uint32_t kIsnsReplySize = 16672;
+inline constexpr uint32_t kIsnsSettingsSize = 288;
 inline constexpr uint32_t kTextReplyMax = 8192;
 inline constexpr uint32_t kTlvMax = 256;
 inline constexpr uint32_t kScsiBufferSize = 4096;
@@ -59,6 +60,10 @@ struct PortState {
   uint8_t events[kEventQueueSize][32];
   uint32_t scsiBufferLength;  // what the last WRITE BUFFER left on the target
   uint8_t scsiBuffer[kScsiBufferSize];
+  // The iSNS settings last written (isnsKept set), kept beside the running block so that a reset
+  // keeps them; until some are written the settings follow the running block.
+  uint8_t isnsKept;
+  uint8_t isnsSettings[kIsnsSettingsSize];
   // What the port's traffic has left in the firmware's RAM; a firmware start clears it.
   uint8_t statistics[kStatisticsBytes];  // the counters, in the layout of the model's block
   uint64_t general[kGeneralCounters];    // the general counters
@@ -118,7 +123,7 @@ struct AdapterState {
 };
 
 inline constexpr uint32_t kStateMagic = 0x54565348;  // "HSVT"
-inline constexpr uint32_t kStateVersion = 10;
+inline constexpr uint32_t kStateVersion = 11;
 
 struct HostState {
   uint32_t magic;
