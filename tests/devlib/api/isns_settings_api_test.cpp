@@ -81,7 +81,8 @@ class IsnsSettings : public testing::Test {
     g_IRVApiFeatures = {0, kM2AcceptY734};
   }
 
-  RVXGT_HANDLE throughLibrary(uint32_t instance, uint32_t bitmask1 = kM1LibraryExtras) {
+  RVXGT_HANDLE throughLibrary(uint32_t instance,
+                              uint32_t bitmask1 = kM1LibraryExtras | kM1JxxxViaLibrary) {
     return openThroughClosedLibrary(instance, {kM1UseClosedLibrary | bitmask1, kM2AcceptY734});
   }
 
@@ -150,29 +151,40 @@ TEST_F(IsnsSettings, EachModelKeepsAPortsSettingsThroughAResetAndApartFromItsOth
 }
 
 TEST_F(IsnsSettings, WhatOnePathStoresTheOtherReadsBackInANewProcess) {
-  const uint32_t instance = firstPortOf("Y623");
+  const struct {
+    const char* model;
+    bool converged;
+  } models[] = {{"Y623", true}, {"J339", false}};
   const RVX_ISNS_CONFIG first = settings(kServer, kIsnsPortUnset);
   const RVX_ISNS_CONFIG second = settings(kSilent, kOtherPort, 0);
-  ASSERT_TRUE(inNewProcess([&] {
-    const RVXGT_HANDLE library = throughLibrary(instance);
-    return RVSet_iSNSDiscoveryConfig(library, &first) == RVXGT_NONE;
-  }));
-  ASSERT_TRUE(inNewProcess([&] {
-    const RVXGT_HANDLE device = openPort(instance);
-    EXPECT_EQ(RVResetHBA(device, nullptr), RVXGT_NONE);
-    expectStored(readBack(device), first);
-    EXPECT_EQ(discovered(device), 3u);
-    EXPECT_EQ(RVSet_iSNSDiscoveryConfig(device, &second), RVXGT_NONE);
-    EXPECT_EQ(discovered(device), 0u) << "nobody answers at the new server";
-    return true;
-  }));
-
-  const RVXGT_HANDLE library = throughLibrary(instance);
-  ASSERT_EQ(RVResetHBA(library, nullptr), RVXGT_NONE);
-  const RVX_ISNS_CONFIG read = readBack(library);
-  expectStored(read, second);
-  EXPECT_EQ(read.iSNSConnectionOpen, 0);
-  EXPECT_NE(read.StatusFlags & kIsnsNoResetNeeded, 0);
+  for (const auto& row : models) {
+    SCOPED_TRACE(row.model);
+    const uint32_t instance = firstPortOf(row.model);
+    // Each step in a process of its own: a process takes the closed library up at its first open
+    // only.
+    ASSERT_TRUE(inNewProcess([&] {
+      const RVXGT_HANDLE library = throughLibrary(instance);
+      return RVSet_iSNSDiscoveryConfig(library, &first) == RVXGT_NONE;
+    }));
+    ASSERT_TRUE(inNewProcess([&] {
+      const RVXGT_HANDLE device = openPort(instance);
+      EXPECT_EQ(RVResetHBA(device, nullptr), RVXGT_NONE);
+      expectStored(readBack(device), first);
+      EXPECT_EQ(discovered(device), 3u);
+      EXPECT_EQ(RVSet_iSNSDiscoveryConfig(device, &second), RVXGT_NONE);
+      EXPECT_EQ(discovered(device), 0u) << "nobody answers at the new server";
+      return true;
+    }));
+    ASSERT_TRUE(inNewProcess([&] {
+      const RVXGT_HANDLE library = throughLibrary(instance);
+      EXPECT_EQ(RVResetHBA(library, nullptr), RVXGT_NONE);
+      const RVX_ISNS_CONFIG read = readBack(library);
+      expectStored(read, second);
+      EXPECT_EQ(read.iSNSConnectionOpen, 0);
+      EXPECT_EQ((read.StatusFlags & kIsnsNoResetNeeded) != 0, row.converged);
+      return true;
+    }));
+  }
 }
 
 TEST_F(IsnsSettings, TheInterfaceIsTestedBeforeAnythingIsWritten) {
