@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/control_ops.h"
+#include "model/boot_target.h"
 #include "model/clock.h"
 #include "model/factory.h"
 #include "model/field.h"
@@ -20,9 +21,6 @@ using simctl::ControlCall;
 using simctl::Operation;
 
 constexpr int64_t kFailed = -1;
-constexpr uint8_t kBootFlagsOffset = 0;
-constexpr uint8_t kBootPrimaryOffset = 2;
-constexpr uint8_t kBootSecondaryOffset = 11;
 
 Bytes input(const ControlCall& call) {
   return call.data ? Bytes(static_cast<const uint8_t*>(call.data), call.size) : Bytes{};
@@ -36,22 +34,6 @@ bool writeAt(MutableBytes to, uint64_t offset, Bytes bytes) {
   if (!fitsIn(to.size(), offset, bytes.size())) return false;
   putBytes(to, offset, bytes);
   return true;
-}
-
-// The boot settings area of the port: NVRAM on the first generation, the parameter region of
-// flash on converged adapters.
-MutableBytes bootSettings(Host& host, uint32_t port) {
-  const PortState& state = host.state->ports[port];
-  const Model& model = host.modelOfPort(port);
-  if (isConverged(model)) {
-    const FlashRegion* region = findRegion(model.family, kRegionParameters);
-    return slice(host.flashOf(state.adapter),
-                 region->start + kBootSettingsOffset + kBootSettingsStride * state.physicalPort,
-                 20);
-  }
-  const uint32_t at =
-      model.ports == 1 ? kNvramJ315Boot : kNvramPortBlock[state.physicalPort] + kNvramBootInBlock;
-  return slice(host.nvramOf(state.adapter), at, 20);
 }
 
 int64_t portOperation(Host& host, const ControlCall& call) {
@@ -93,10 +75,10 @@ int64_t portOperation(Host& host, const ControlCall& call) {
     case Operation::kResetCount:
       return port.resetCount;
     case Operation::kBootSettings: {
-      MutableBytes area = bootSettings(host, call.port);
-      put16(area, kBootFlagsOffset, static_cast<uint16_t>(call.value));
-      put8(area, kBootPrimaryOffset, static_cast<uint8_t>(call.extra));
-      put8(area, kBootSecondaryOffset, static_cast<uint8_t>(call.extra >> 8));
+      MutableBytes area = bootSettingsOf(host, call.port);
+      put16(area, kBootFlags, static_cast<uint16_t>(call.value));
+      put8(area, kBootPrimary, static_cast<uint8_t>(call.extra));
+      put8(area, kBootSecondary, static_cast<uint8_t>(call.extra >> 8));
       return 0;
     }
     case Operation::kWriteFlash:
