@@ -191,6 +191,12 @@ RVXGT_STATUS RVGetHbaDeviceDriverPropertyiSCSI(RVXGT_HANDLE device, DRIVERPROPS*
               "Parameter\n");
     return RVXGT_INVALID_PARAMETER;
   }
+  if (!isOpenPort(device)) {
+    DEV_ENTER(device,
+              "Enter/Exit: RVGetHbaDeviceDriverPropertyiSCSI - ERROR - Invalid Handle Input "
+              "Parameter\n");
+    return RVXGT_INVALID_HANDLE;
+  }
   DeviceCall call(device, __func__);
   if (call.failed()) return call.status();
 

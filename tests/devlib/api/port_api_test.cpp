@@ -158,6 +158,7 @@ TEST_P(BothPaths, TheDriversPropertiesAreCopiedAtTheirWidths) {
   EXPECT_EQ(props.DriverType, GetParam() ? kDriverTypeLibrary : kDriverTypeIoctl);
   EXPECT_EQ(props.Reserved[27], 0);
   EXPECT_EQ(RVGetHbaDeviceDriverPropertyiSCSI(device, nullptr), RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(RVGetHbaDeviceDriverPropertyiSCSI(kDeviceTableSize, &props), RVXGT_INVALID_HANDLE);
 }
 
 TEST_P(BothPaths, AnAddressStateNamesItsIndexAndTheRunningAddress) {
