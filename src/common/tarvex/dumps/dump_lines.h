@@ -7,6 +7,10 @@
 
 #include "base/firmware_records.h"
 
+/// The gate of every record dump: true when a line of `level` would be written, the record is
+/// present and the dump's config switch is on (a dump without a switch passes 1).
+bool dump_isWanted(uint32_t level, const void* record, uint32_t switchOn);
+
 void dump_unsigned(uint32_t instance, uint32_t level, uint64_t value, int32_t width,
                    const char* field, const char* label);
 void dump_int(uint32_t instance, uint32_t level, int32_t value, uint64_t width, const char* field,
