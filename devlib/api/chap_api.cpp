@@ -3,6 +3,8 @@
 #include "api/chap_api.h"
 
 #include <cstring>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "access/device_call.h"
@@ -13,6 +15,7 @@
 #include "access/passthru.h"
 #include "base/bytes.h"
 #include "base/firmware_records.h"
+#include "base/text.h"
 #include "base/trace.h"
 #include "osdep/driver_nodes.h"
 
@@ -32,8 +35,9 @@ uint16_t markerOf(const uint8_t* slot) {
 
 bool inUse(const uint8_t* slot) { return markerOf(slot) == ChapBlock::kInUse; }
 
-const char* nameOf(const uint8_t* slot) {
-  return reinterpret_cast<const char*>(slot + ChapBlock::kNameOffset);
+/// The entry's name for a trace line; a name that fills its field ends there.
+std::string nameOf(const uint8_t* slot) {
+  return stringOf(std::span(slot + ChapBlock::kNameOffset, sizeof ChapEntry::ChapName));
 }
 
 /// Whether the port moves its entries by pass-through rather than through the CHAP region.
@@ -179,18 +183,20 @@ RVXGT_STATUS RVGetCHAPTableMod(RVXGT_HANDLE device, ChapEntry* entries, uint32_t
       if (!inUse(entry)) continue;
       ++found;
       DEV_TRACE("RVGetCHAPTableMod: Index=%d, Num CHAP Found=%d, Name=%s, Flags=0x%x\n",
-                chunk * kChapChunkEntries + slot, found, nameOf(entry),
+                chunk * kChapChunkEntries + slot, found, nameOf(entry).c_str(),
                 entry[offsetof(ChapEntry, Flags)]);
     }
-    if (fullRead) continue;
-    if (found >= wanted) {
-      DEV_TRACE("RVGetCHAPTableMod: Read all CHAP on Port, specifiedToFind=%d, at ReadChunk=%d\n",
-                wanted, chunk);
-      break;
+    if (!fullRead) {
+      if (found >= wanted) {
+        DEV_TRACE("RVGetCHAPTableMod: Read all CHAP on Port, specifiedToFind=%d, at ReadChunk=%d\n",
+                  wanted, chunk);
+        break;
+      }
+      noChange = found == foundBefore ? noChange + 1 : 0;
+      foundBefore = found;
+      if (noChange > kNoChangeLimit) break;
     }
-    noChange = found == foundBefore ? noChange + 1 : 0;
-    foundBefore = found;
-    if (noChange > kNoChangeLimit) break;
+    // A full read pauses between its chunks as well: the firmware needs the time.
     if (pause && chunk + 1 < chunks) OSD_SleepMillis(kChunkPauseMs);
   }
   if (status != RVXGT_NONE) {

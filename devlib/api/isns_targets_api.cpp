@@ -61,15 +61,19 @@ RVXGT_STATUS collectFromList(const DeviceCall& call, uint32_t* count,
   memset(list.get(), 0, sizeof *list);
   *count = 0;
   uint32_t made = 0;
+  // The running total is ours: a reply that rewrites it cannot keep the loop going.
+  uint32_t total = 0;
   RVXGT_STATUS result = RVXGT_NONE;
   for (;;) {
+    list->TotalDelivered = total;
     const RVXGT_STATUS status = requestList(call, list.get(), "RVGetAlliSNSDiscoveredTargets_V2");
     if (status != RVXGT_NONE) {
       *count = 0;
       return status;
     }
     const uint32_t delivered = targetsIn(*list);
-    list->TotalDelivered += delivered;
+    total += delivered;
+    list->TotalDelivered = total;
     for (uint32_t target = 0; target < delivered; ++target) {
       const DriverIsnsTarget& source = list->Targets[target];
       const uint32_t portals = std::min(source.PortalCount, kIsnsV1PortalsMax);
@@ -84,8 +88,7 @@ RVXGT_STATUS collectFromList(const DeviceCall& call, uint32_t* count,
       }
     }
     OSD_SleepMillis(kIsnsReplyPauseMs);
-    if ((made == 0 && list->TotalDelivered > kIsnsEmptyTargetsMax) ||
-        list->TotalDelivered > kIsnsDeliveredMax) {
+    if ((made == 0 && total > kIsnsEmptyTargetsMax) || total > kIsnsDeliveredMax) {
       return RVXGT_UNKNOWN;
     }
     if (delivered == 0) return result;
@@ -181,7 +184,10 @@ RVXGT_STATUS RVGetAlliSNSDiscoveredTargets(RVXGT_HANDLE device, uint32_t* count,
   const uint32_t capacity = size / kRecordSize;
   auto list = std::make_unique<ISNS_TARGETS_V1>();
   memset(list.get(), 0, sizeof *list);
+  // The running total is ours, so that the records stored never pass the room.
+  uint32_t total = 0;
   for (;;) {
+    list->TotalDelivered = total;
     const RVXGT_STATUS status = requestList(call, list.get(), "RVGetAlliSNSDiscoveredTargets");
     if (status != RVXGT_NONE) {
       *count = 0;
@@ -189,10 +195,11 @@ RVXGT_STATUS RVGetAlliSNSDiscoveredTargets(RVXGT_HANDLE device, uint32_t* count,
     }
     const uint32_t delivered = targetsIn(*list);
     if (delivered == 0) return RVXGT_NONE;
-    list->TotalDelivered += delivered;
-    if (list->TotalDelivered > capacity) return RVXGT_BUFFER_TOO_SMALL;
+    total += delivered;
+    list->TotalDelivered = total;
+    if (total > capacity) return RVXGT_BUFFER_TOO_SMALL;
     // A driver that never ends its list still ends the call.
-    if (list->TotalDelivered > kIsnsDeliveredMax) return RVXGT_UNKNOWN;
+    if (total > kIsnsDeliveredMax) return RVXGT_UNKNOWN;
     for (uint32_t target = 0; target < delivered; ++target) {
       oxutil_copyiSNSTarget(&targets[*count], &list->Targets[target]);
       ++*count;

@@ -285,7 +285,9 @@ RVXGT_STATUS RVGetFlashDDBs(RVXGT_HANDLE device, uint32_t* count, uint32_t size,
     DEV_TRACE("RVGetFlashDDBs (via OPXAPI) useFlash=0x%x, featureMask1=0x%x\n", mode,
               g_IRVApiFeatures.bitmask1);
     TARGET_LIST_INFO targets{};
-    targets.Size = std::min(maxFlash, kTargetListIds);
+    // The map is walked over the IDs asked for, whatever size the library writes back.
+    const uint32_t ids = std::min(maxFlash, kTargetListIds);
+    targets.Size = ids;
     const RVXGT_STATUS listed = IFOPXGetTargetList(call.port().OPXHandle, &targets);
     if (listed != RVXGT_NONE) {
       DEV_ERROR(
@@ -296,7 +298,7 @@ RVXGT_STATUS RVGetFlashDDBs(RVXGT_HANDLE device, uint32_t* count, uint32_t size,
       done = true;
       const uint8_t bits =
           mode == kFlashMode3 ? (kTargetInFlash | kTargetInFlash2) : kTargetInFlash;
-      for (uint32_t id = 0; id < targets.Size; ++id) {
+      for (uint32_t id = 0; id < ids; ++id) {
         if ((targets.Map[id] & bits) == 0) continue;
         uint8_t record[DRIVER_DDB_RECORD::kSize] = {};
         const RVXGT_STATUS read = IFOPXGetPersistDDB(call.port().OPXHandle, id, mode, record);

@@ -23,6 +23,8 @@ namespace {
 
 constexpr uint32_t kMailboxReplySize = kMailboxCommandSize;
 constexpr uint32_t kFlagSet = 1;
+constexpr CallLines kFlashOnlyLines{.exit = "Exit: %s: ret = %x\n",
+                                    .noLock = "Exit, no mutex: %s\n"};
 
 /// The closed library's persistent and delete mode: 1 when persistent entries go through it in
 /// mode 1, else 0.
@@ -187,7 +189,7 @@ RVXGT_STATUS RVSetDDBEntry(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_
 }
 
 RVXGT_STATUS RVSetDDBEntryFlashOnly(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_t index) {
-  DeviceCall call(device, __func__, kWriteLines);
+  DeviceCall call(device, __func__, kFlashOnlyLines);
   if (call.failed()) return call.status();
   if (entry == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
   uint8_t bits = 0;
@@ -247,7 +249,7 @@ RVXGT_STATUS RVGetDefaultDDBEntry(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, 
 }
 
 RVXGT_STATUS RVQueryDeviceCurrentIP(RVXGT_HANDLE device, uint32_t index, DDB_CURRENT_IP* address) {
-  DeviceCall call(device, __func__, kOwnLines);
+  DeviceCall call(device, __func__, kEnterOnlyLines);
   if (call.failed()) return call.status();
   if (address == nullptr) return RVXGT_INVALID_PARAMETER;
   if (call.port().acbNotSupported != 0) {

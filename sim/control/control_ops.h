@@ -41,6 +41,8 @@ enum class Operation : uint32_t {
   kNodeMode,
   kLoseFlashWrites,
   kStatistics,
+  kLibraryRecords,
+  kIsnsListTotalLost,
 };
 
 /// A control call: `value` and `extra` carry numbers, `data` bytes in, `out` bytes back. Returns

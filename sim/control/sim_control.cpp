@@ -132,6 +132,14 @@ bool setTextResponse(uint32_t port, std::span<const uint8_t> data, uint32_t pduB
       call(Operation::kTextResponse, port, pduBytes, reportedLength, data.data(), data.size()));
 }
 
+bool setLibrarySendTargets(uint32_t port, std::span<const uint8_t> records) {
+  return done(call(Operation::kLibraryRecords, port, 0, 0, records.data(), records.size()));
+}
+
+bool loseIsnsListTotal(uint32_t port, bool lost) {
+  return done(call(Operation::kIsnsListTotalLost, port, lost ? 1 : 0));
+}
+
 bool setDcbxTlv(uint32_t port, uint32_t kind, std::span<const uint8_t> tlv) {
   return done(call(Operation::kDcbxTlv, port, kind, 0, tlv.data(), tlv.size()));
 }

@@ -80,6 +80,12 @@ bool setIsnsResponses(uint32_t port, const std::vector<std::vector<uint8_t>>& re
 /// firmware that miscounts.
 bool setTextResponse(uint32_t port, std::span<const uint8_t> data, uint32_t pduBytes = 0,
                      uint32_t reportedLength = 0);
+/// The discovered-target records (304 bytes each) that the closed library's SendTargets hands out
+/// instead of the network's, whatever they hold (empty: the network's again).
+bool setLibrarySendTargets(uint32_t port, std::span<const uint8_t> records);
+/// Whether the port's first-version iSNS target lists answer 0 as the running total instead of
+/// the total they were sent, as a driver that restarts its own count.
+bool loseIsnsListTotal(uint32_t port, bool lost);
 /// A DCBX TLV instead of the built one: kind 0 application, 1 PFC, 2 priority groups.
 bool setDcbxTlv(uint32_t port, uint32_t kind, std::span<const uint8_t> tlv);
 

@@ -121,7 +121,7 @@ uint32_t nextIsnsList(Host& host, uint32_t portIndex, Bytes request, MutableByte
   const uint32_t delivered = get32(request, kListTotal);
   const uint32_t total = isnsServerReachable(port) ? network::kTargetCount : 0;
   std::fill(out.begin(), out.end(), 0);
-  put32(out, kListTotal, delivered);
+  put32(out, kListTotal, port.isnsListTotalLost != 0 ? 0 : delivered);
   if (delivered >= total) return wire::kStatusOk;  // a reply without targets ends the list
   put32(out, kListCount, 1);
   MutableBytes target = slice(out, kListTargets);

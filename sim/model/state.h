@@ -90,6 +90,8 @@ struct PortState {
   uint8_t textReply[kTextReplyMax];
   uint32_t textPduBytes;        // control: data bytes of a response PDU; 0 the firmware's own
   uint32_t textReportedLength;  // control: the response length a completion reports instead
+  uint32_t textLibraryRecords;  // control: the closed library hands textReply out as its records
+  uint32_t isnsListTotalLost;   // control: first-version iSNS lists answer 0 as the running total
   // The SendTargets Text exchange of the port's discovery session (model/send_targets.cpp).
   uint32_t textTarget;       // the RAM target it runs on
   uint32_t textLength;       // the response data kept; 0 when no exchange runs
@@ -187,6 +189,9 @@ size_t initFwAddress(const Host& host, uint32_t port);
 /// A firmware reset of the port: the running state reloaded from flash, the firmware not ready for
 /// a moment.
 void resetPort(Host& host, uint32_t port);
+/// The reset a reset record asks for: option 1 resets the whole chip, every port of the port's
+/// adapter; any other option the port's own function.
+void resetByRecord(Host& host, uint32_t port, std::span<const uint8_t> record);
 
 /// Takes a new address control block into the running block at once, its addresses valid; flash
 /// keeps what it held until an initialise-firmware write.

@@ -498,9 +498,12 @@ uint32_t OPXSetInteractiveSendTarget(uint32_t handle, void* request, uint32_t bu
     const MutableBytes out(buffer, buffer ? bufferSize : 0);
     std::fill(out.begin(), out.end(), 0);
     if (portState.textReplyLength != 0) {
-      *state = 0;
-      *bytesReturned = static_cast<uint32_t>(
-          sim::putBytes(out, 0, Bytes(portState.textReply, portState.textReplyLength)));
+      const size_t placed =
+          sim::putBytes(out, 0, Bytes(portState.textReply, portState.textReplyLength));
+      // Records are counted as found, text as handed out.
+      const bool records = portState.textLibraryRecords != 0;
+      *state = records ? kOpxSendtargetsStateDone : 0;
+      *bytesReturned = static_cast<uint32_t>(records ? portState.textReplyLength : placed);
       return kOpxStatusSuccess;
     }
     const Bytes entry(static_cast<const uint8_t*>(request) + wire::kRamDdbEntry,

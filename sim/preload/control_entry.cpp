@@ -117,6 +117,15 @@ int64_t portOperation(Host& host, const ControlCall& call) {
           static_cast<uint32_t>(putBytes(MutableBytes(port.textReply), 0, input(call)));
       port.textPduBytes = static_cast<uint32_t>(call.value);
       port.textReportedLength = static_cast<uint32_t>(call.extra);
+      port.textLibraryRecords = 0;
+      return 0;
+    case Operation::kLibraryRecords:
+      port.textReplyLength =
+          static_cast<uint32_t>(putBytes(MutableBytes(port.textReply), 0, input(call)));
+      port.textLibraryRecords = port.textReplyLength != 0 ? 1 : 0;
+      return 0;
+    case Operation::kIsnsListTotalLost:
+      port.isnsListTotalLost = call.value != 0 ? 1 : 0;
       return 0;
     case Operation::kDcbxTlv:
       if (call.value >= 3) return kFailed;

@@ -162,6 +162,46 @@ TEST_F(ChapTable, TheChunkedReadStopsEarlyUnlessAFullReadIsAsked) {
   }
 }
 
+TEST_F(ChapTable, TheChunkedReadPausesBetweenChunksAlsoWhenItReadsThemAll) {
+  const RVXGT_HANDLE device = open("Y512", 0);
+  fill(device, {5, 6}, 7);
+  const struct {
+    uint32_t bitmask2;
+    size_t pauses;
+  } cases[] = {
+      {0, 2},                 // chunks 0 to 2, then the early stop
+      {kM2FullChapRead, 15},  // all 16 chunks
+      {kM2FullChapRead | kM2NoChunkPause, 0},
+  };
+  startSimLog();
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.bitmask2);
+    g_IRVApiFeatures.bitmask2 = one.bitmask2;
+    std::vector<ChapEntry> table(kConvergedCapacity);
+    uint32_t count = 0;
+    const size_t before = simLogLines("sleep 100").size();
+    ASSERT_EQ(RVGetCHAPTableMod(device, table.data(), &count), RVXGT_NONE);
+    EXPECT_EQ(count, 7u);
+    EXPECT_EQ(simLogLines("sleep 100").size() - before, one.pauses);
+  }
+}
+
+TEST_F(ChapTable, ANameThatFillsItsFieldIsTracedWithinIt) {
+  traceDeviceLibrary(kDevError | kDevWarning | kDevRefusal | kDevTrace);
+  const RVXGT_HANDLE device = open("Y512", 0);
+  std::vector<uint8_t> slot(kSlotSize, 'x');  // no terminator anywhere before the marker
+  slot[offsetof(ChapEntry, ChapSecretLength)] = 0;
+  slot[kMarkerAt] = 0x92;
+  slot[kMarkerAt + 1] = 0x40;
+  constexpr uint32_t kLastOfChunk = 31;
+  ASSERT_TRUE(simctl::writeRegion(instance_, kChapRegion, kLastOfChunk * kSlotSize, slot));
+  std::vector<ChapEntry> table(kConvergedCapacity);
+  uint32_t count = kLastOfChunk + 1;  // one chunk: the slot ends the work buffer
+  ASSERT_EQ(RVGetCHAPTableMod(device, table.data(), &count), RVXGT_NONE);
+  const std::string traced = "Name=" + std::string(sizeof(ChapEntry::ChapName), 'x') + ", Flags=";
+  EXPECT_NE(deviceTraceText().find(traced), std::string::npos);
+}
+
 TEST_F(ChapTable, ATableWhoseEntriesAllLieFarOutReadsEmptyWithoutAFullRead) {
   const RVXGT_HANDLE device = open("Y512", 0);
   fill(device, {64}, 65);

@@ -137,6 +137,28 @@ TEST_F(IsnsTargets, TheFirstVersionCallLeavesOutTheReplyThatWouldPassTheRoom) {
   EXPECT_EQ(records_[2].PortalCount, 0u);
 }
 
+TEST_F(IsnsTargets, ADriverThatRewritesTheRunningTotalNeitherLoopsNorOverrunsTheRoom) {
+  const RVXGT_HANDLE device = open("J339");
+  useServer(device);
+  ASSERT_TRUE(simctl::loseIsnsListTotal(instance_, true));
+  uint32_t count = 0;
+  EXPECT_EQ(RVGetAlliSNSDiscoveredTargets(device, &count, records_.data(), size(2)),
+            RVXGT_BUFFER_TOO_SMALL);
+  EXPECT_EQ(count, 2u);
+  EXPECT_EQ(records_[2].PortalCount, 0u);
+
+  records_.assign(kRoom, ISNS_DISCOVERED_TARGET{});
+  ASSERT_EQ(RVGetAlliSNSDiscoveredTargets(device, &count, records_.data(), size(kRoom)),
+            RVXGT_NONE);
+  expectNetworkTargets(count, 0);
+
+  records_.assign(kRoom, ISNS_DISCOVERED_TARGET{});
+  ASSERT_TRUE(simctl::failNextRequest(instance_, kDriverFailure));  // to the first-version list
+  ASSERT_EQ(RVGetAlliSNSDiscoveredTargets_V2(device, &count, records_.data(), size(kRoom)),
+            RVXGT_NONE);
+  expectNetworkTargets(count, 0);
+}
+
 TEST_F(IsnsTargets, TheClosedLibraryHandsOutTheSameRecords) {
   choose("Y512");
   RVXGT_HANDLE device = openThroughLibrary();

@@ -5,7 +5,9 @@
 // is free again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -230,6 +232,40 @@ TEST_F(SendTargets, TooLittleRoomThroughTheDriverGivesTheFullCountAndKeepsWhatFi
 
 TEST_F(SendTargets, TooLittleRoomThroughTheLibraryGivesTheFullCountAndKeepsWhatFits) {
   expectRoomKept(openThroughLibrary("Y512"));
+}
+
+TEST_F(SendTargets, TheLibrarysBadRecordsAreSkippedAndOnlyTheStoredOnesCounted) {
+  const RVXGT_HANDLE device = openThroughLibrary("Y734");
+  /// A library record: its name, address bytes and address type.
+  const auto record = [](const char* name, std::initializer_list<uint8_t> address, uint16_t type) {
+    DISCOVERED_TARGET target{};
+    strcpy(target.Name, name);
+    std::copy(address.begin(), address.end(), target.IPADD.IPAddress);
+    target.IPADD.Type = type;
+    target.Port = kPortalPort;
+    return target;
+  };
+  const DISCOVERED_TARGET library[] = {
+      record("iqn.x:zero-address", {}, kAddressIPv4),
+      record("iqn.x:first", {192, 0, 2, 100}, kAddressIPv4),
+      record("iqn.x:bad-type", {192, 0, 2, 100}, 2),
+      record("iqn.x:second", {0x20, 0x01, 0x0d, 0xb8}, kAddressIPv6),
+      record("iqn.x:far-address", {0, 0, 0, 0, 0, 0, 0, 1}, kAddressIPv6),
+  };
+  ASSERT_TRUE(simctl::setLibrarySendTargets(
+      instance_, {reinterpret_cast<const uint8_t*>(library), sizeof library}));
+  ASSERT_EQ(discover(device, ipv4(kPortalIpv4)), RVXGT_NONE);
+  ASSERT_EQ(count_, 2u);
+  EXPECT_EQ(std::string(records_[0].Name), "iqn.x:first");
+  EXPECT_EQ(std::string(records_[1].Name), "iqn.x:second");
+  EXPECT_EQ(records_[2].Name[0], 0);
+
+  // Too little room: the library's full count, whatever was skipped.
+  records_.assign(kRoom, DISCOVERED_TARGET{});
+  EXPECT_EQ(discover(device, ipv4(kPortalIpv4), 2), RVXGT_BUFFER_TOO_SMALL);
+  EXPECT_EQ(count_, 5u);
+  EXPECT_EQ(std::string(records_[0].Name), "iqn.x:first");
+  EXPECT_EQ(records_[1].Name[0], 0);
 }
 
 TEST_F(SendTargets, ACHAPEntryBelowTheTablesSizeMarksEveryRecord) {
