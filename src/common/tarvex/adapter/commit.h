@@ -21,6 +21,9 @@ int32_t HBA_checkIfCanSavePort(const hbaEntry_t* hba);
 int32_t HBA_validateIPbeforeSaveMsg(uint32_t flag);
 /// Keeps the boot-code DHCP settings in step with the image's DHCP option.
 void HBA_SyncBootcodeDHCP(hbaEntry_t* hba);
+/// Prints the question and reads an answer: 1 for Enter or yes in any letter case, 0 for anything
+/// else, end of input too. The one question of the save path whose default is yes.
+int32_t HBA_askDefaultYes(const char* question);
 /// 1 for yes or Enter (or when saving without asking); 0 for anything else, end of input too.
 int32_t AskSaveBothPorts();
 int32_t AskSaveWhenBootEnable();

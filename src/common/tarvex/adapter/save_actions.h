@@ -5,7 +5,8 @@
 
 #include <cstdint>
 
-/// 0 consistent, 1 ZIO on with a count outside 2 to 16, 113 no port or ZIO not applicable.
+/// The current port: 0 consistent, 1 ZIO mode on with a count below 2, 113 no port or ZIO not
+/// applicable (second-generation ports).
 uint32_t HBAFW_CheckZIO();
 /// 1 when the port's image or iSNS settings are marked modified, else 0 (also without them).
 int32_t HBAFW_checkHBAIFWChanges(uint32_t instance);
