@@ -221,7 +221,9 @@ RVXGT_STATUS RVSetBootcodeInfo(RVXGT_HANDLE device, BootcodeData* data) {
   if (call.failed()) return call.status();
   if (data == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
   BootcodeData current{};
-  RVGetBootcodeInfo(device, &current);
+  // A failed read leaves a cleared record, which must not pass for settings already stored.
+  const RVXGT_STATUS read = RVGetBootcodeInfo(device, &current);
+  if (read != RVXGT_NONE) return call.finish(read);
   if (sameBytes(bytesOf(current), bytesOf(*data))) return RVXGT_NONE;
 
   if (!call.isConverged() && !call.viaLibrary()) return call.finish(writeByMailbox(call, *data));
@@ -322,7 +324,9 @@ RVXGT_STATUS RVGetBootcodeDhcp(RVXGT_HANDLE device, BootcodeDhcpData* dhcp) {
   }
   uint8_t block[kInitFwBlockSize] = {};
   RVXGT_STATUS status;
-  if (call.viaLibrary()) {
+  // The library's own read of the block serves converged ports; a first-generation port reads it
+  // by pass-through, which the library carries, as the write stores it.
+  if (call.viaLibrary() && call.isConverged()) {
     status = oxutil_GetInitFWFlashForOPXAPI(device, block);
     if (status != RVXGT_NONE) {
       DEV_ERROR(

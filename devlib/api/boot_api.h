@@ -24,8 +24,9 @@ RVXGT_STATUS RVGetBootcodeInfo(RVXGT_HANDLE device, BootcodeData* data);
 RVXGT_STATUS RVGetBIOSInfo(RVXGT_HANDLE device, uint8_t* buffer);
 
 /// Writes the boot parameter block when `data` differs from what the adapter holds (no write and
-/// 0 when it does not). Converged and closed-library ports: physical port 0 or 1 only
-/// (`RVXGT_INVALID_PARAMETER`). A failed mailbox completion: `RVXGT_FW_MAILBOX`. kWriteLines.
+/// 0 when it does not); a failed read of what it holds is returned and nothing is written.
+/// Converged and closed-library ports: physical port 0 or 1 only (`RVXGT_INVALID_PARAMETER`). A
+/// failed mailbox completion: `RVXGT_FW_MAILBOX`. kWriteLines.
 RVXGT_STATUS RVSetBootcodeInfo(RVXGT_HANDLE device, BootcodeData* data);
 /// RVSetBootcodeInfo of the kBiosInfoSize-byte `buffer`, copied back afterwards.
 RVXGT_STATUS RVSetBIOSInfo(RVXGT_HANDLE device, uint8_t* buffer);

@@ -48,7 +48,8 @@ RVXGT_STATUS mailboxLoopback(const DeviceCall& call, uint32_t type, bool option)
   MailboxPassthru command{};
   command.command[0] = kDiagLoopback;
   command.command[1] = type;
-  command.command[kLoopbackOptionWord] = option ? 1 : 0;
+  // The option belongs to the external test; an internal one goes without it.
+  command.command[kLoopbackOptionWord] = option && type == kLoopbackExternal ? 1 : 0;
   uint8_t reply[kMailboxCommandSize] = {};
   MailboxStage stage = MailboxStage::kNone;
   const RVXGT_STATUS status = mailboxExchange(call.device(), command, reply, sizeof reply, &stage);

@@ -104,7 +104,7 @@ void buildConnErrorLog(const Host& host, uint32_t port, std::vector<uint8_t>& by
   put32(out, kLogCountAt, state.connErrorCount);
 }
 
-void buildArpTable(const Host& host, uint32_t port, std::vector<uint8_t>& bytes) {
+void buildArpTable(const Host& host, uint32_t port, uint32_t first, std::vector<uint8_t>& bytes) {
   const uint32_t learned = host.state->ports[port].arpLearned;
   bytes.clear();
   for (uint32_t each = 0; each < std::size(kNetworkHosts); ++each) {
@@ -115,6 +115,7 @@ void buildArpTable(const Host& host, uint32_t port, std::vector<uint8_t>& bytes)
   }
   // The last entry says that none follows.
   if (!bytes.empty()) bytes[bytes.size() - kArpEntrySize + kArpFlagsAt] = kArpValid;
+  bytes.erase(bytes.begin(), bytes.begin() + std::min(bytes.size(), first * kArpEntrySize));
 }
 
 void learnIpv4Address(Host& host, uint32_t port, Bytes address) {

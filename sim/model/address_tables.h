@@ -37,8 +37,10 @@ void clearFirmwareActivity(PortState& port);
 
 /// The 2004-byte log: the ring of 20-byte entries and the count written.
 void buildConnErrorLog(const Host& host, uint32_t port, std::vector<uint8_t>& bytes);
-/// The firmware's 12-byte ARP entries, the last without the more-entries bit.
-void buildArpTable(const Host& host, uint32_t port, std::vector<uint8_t>& bytes);
+/// The firmware's 12-byte ARP entries from entry `first` on, the table's last without the
+/// more-entries bit; empty when the table holds no entry `first`. The driver's pass-through and
+/// the closed library both name the first entry by its index.
+void buildArpTable(const Host& host, uint32_t port, uint32_t first, std::vector<uint8_t>& bytes);
 /// The reply of one IPv6 table (subcode 10 to 13): its header and slots; false for a port
 /// without IPv6 or another subcode.
 bool buildIpv6Table(const Host& host, uint32_t port, uint16_t subCode, MutableBytes out);

@@ -91,9 +91,6 @@ bool buildArea(const Host& host, uint32_t port, uint8_t type, std::vector<uint8_
     case wire::kPassConnErrors:
       buildConnErrorLog(host, port, bytes);
       return true;
-    case wire::kPassArp:
-      buildArpTable(host, port, bytes);
-      return true;
     case wire::kPassCrashRecord:
       bytes.assign(wire::kPassDataMax, 0);
       return true;
@@ -155,6 +152,14 @@ uint32_t readPassthru(Host& host, uint32_t port, uint32_t typeAndOffset, Mutable
     return wire::kStatusOk;
   }
   if (type == wire::kPassRamDdb) return ramTargetRead(host, port, offset, out);
+  if (type == wire::kPassArp) {
+    // The offset names the first entry to read, not a byte.
+    std::vector<uint8_t> table;
+    buildArpTable(host, port, offset, table);
+    std::fill(out.begin(), out.end(), 0);
+    putBytes(out, 0, Bytes(table));
+    return wire::kStatusOk;
+  }
   std::vector<uint8_t> built;
   if (buildArea(host, port, type, built)) {
     std::fill(out.begin(), out.end(), 0);

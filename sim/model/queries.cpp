@@ -68,7 +68,7 @@ void handleReset(Host& host, const DriverRequest& request, DriverReply& reply) {
     reply.status = wire::kStatusInvalidParameter;
     return;
   }
-  resetPort(host, request.port);
+  resetByRecord(host, request.port, request.in);
 }
 
 void handleRegisterAen(Host& host, const DriverRequest& request, DriverReply& reply) {

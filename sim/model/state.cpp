@@ -250,6 +250,18 @@ void resetPort(Host& host, uint32_t port) {
   ++state.resetCount;
 }
 
+void resetByRecord(Host& host, uint32_t port, std::span<const uint8_t> record) {
+  constexpr uint32_t kChipReset = 1;
+  if (record.size() < sizeof(uint32_t) || get32(record, 0) != kChipReset) {
+    resetPort(host, port);
+    return;
+  }
+  const uint8_t adapter = host.state->ports[port].adapter;
+  for (uint32_t each = 0; each < host.state->portCount; ++each) {
+    if (host.state->ports[each].adapter == adapter) resetPort(host, each);
+  }
+}
+
 void powerCycle(Host& host, uint64_t now) {
   for (uint32_t port = 0; port < host.state->portCount; ++port) reloadPort(host, port, now);
 }

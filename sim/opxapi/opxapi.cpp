@@ -223,8 +223,8 @@ uint32_t OPXSetJxxxNVRamData(uint32_t handle, uint32_t, uint32_t offset, uint32_
 
 uint32_t OPXHBAReset(uint32_t handle, void* reset) {
   if (!reset) return kOpxStatusInvalidParameter;
-  return onPort("OPXHBAReset", handle, [](Host& host, uint32_t port) {
-    sim::resetPort(host, port);
+  return onPort("OPXHBAReset", handle, [&](Host& host, uint32_t port) {
+    sim::resetByRecord(host, port, Bytes(static_cast<const uint8_t*>(reset), kOpxResetSize));
     return kOpxStatusSuccess;
   });
 }
@@ -335,12 +335,9 @@ uint32_t OPXGetARPTable(uint32_t handle, uint32_t firstIndex, uint32_t bufferSiz
   if (!buffer) return kOpxStatusInvalidParameter;
   return onPort("OPXGetARPTable", handle, [&](Host& host, uint32_t port) {
     std::vector<uint8_t> table;
-    sim::buildArpTable(host, port, table);
+    sim::buildArpTable(host, port, firstIndex, table);
     memset(buffer, 0, bufferSize);
-    const size_t first = size_t{firstIndex} * 12;
-    if (first < table.size()) {
-      memcpy(buffer, table.data() + first, std::min<size_t>(bufferSize, table.size() - first));
-    }
+    if (!table.empty()) memcpy(buffer, table.data(), std::min<size_t>(bufferSize, table.size()));
     return kOpxStatusSuccess;
   });
 }

@@ -216,6 +216,20 @@ TEST_F(BootApi, AFailedMailboxWriteIsAFailure) {
   EXPECT_EQ(RVSetBootcodeInfo(device, &wanted), RVXGT_FW_MAILBOX);
 }
 
+TEST_F(BootApi, AFailedReadOfTheStoredSettingsIsAFailureAndWritesNothing) {
+  const uint32_t instance = firstPortOf("J327");
+  const RVXGT_HANDLE device = open(instance);
+  BootcodeData stored = settings(BIOS_BOOT_ENABLED, 0x81, 9);
+  ASSERT_EQ(RVSetBootcodeInfo(device, &stored), RVXGT_NONE);
+  // Cleared settings would equal the cleared record a failed read leaves.
+  BootcodeData cleared{};
+  ASSERT_TRUE(simctl::failMailbox(instance, 1));
+  EXPECT_NE(RVSetBootcodeInfo(device, &cleared), RVXGT_NONE);
+  BootcodeData read{};
+  ASSERT_EQ(RVGetBootcodeInfo(device, &read), RVXGT_NONE);
+  expectSameBlock(read, stored);
+}
+
 /// An expansion-ROM image of `units` 512-byte units with its PCI data structure at 0x1C.
 std::vector<uint8_t> romImage(uint8_t type, uint8_t major, uint8_t minor, bool last,
                               uint16_t units = 1) {
@@ -302,6 +316,32 @@ TEST_F(BootApi, DhcpBootSettingsReadBackAndTheJ315IsRefused) {
   EXPECT_EQ(RVSetBootcodeDhcp(device, &wanted), RVXGT_COMMAND_NOT_SUPPORTED);
   EXPECT_EQ(simctl::requestCount(j315), before);
   EXPECT_EQ(RVGetBootcodeDhcp(device, nullptr), RVXGT_INVALID_PARAMETER);
+}
+
+TEST_F(BootApi, DhcpBootSettingsStoredThroughTheClosedLibraryReadBackThroughBothPaths) {
+  for (const char* model : {"J327", "Y623"}) {
+    SCOPED_TRACE(model);
+    const uint32_t instance = firstPortOf(model);
+    RVXGT_HANDLE device = openThroughClosedLibrary(
+        instance, {kM1UseClosedLibrary | kM1JxxxViaLibrary, kM2AcceptY734});
+    BootcodeDhcpData wanted{};
+    memcpy(wanted.VendorID, model, 5);
+    wanted.VendorIDLength = 4;
+    ASSERT_EQ(RVSetBootcodeDhcp(device, &wanted), RVXGT_NONE);
+    BootcodeDhcpData read{};
+    ASSERT_EQ(RVGetBootcodeDhcp(device, &read), RVXGT_NONE);
+    EXPECT_STREQ(read.VendorID, model);
+    ASSERT_EQ(RVCloseDeviceiSCSI(device), RVXGT_NONE);
+
+    g_IRVApiFeatures = {0, kM2AcceptY734};
+    device = open(instance);
+    ASSERT_EQ(globalDevice[device].isOPXAPIMode, 0u);
+    read = BootcodeDhcpData{};
+    ASSERT_EQ(RVGetBootcodeDhcp(device, &read), RVXGT_NONE);
+    EXPECT_STREQ(read.VendorID, model);
+    EXPECT_EQ(read.VendorIDLength, 4);
+    ASSERT_EQ(RVCloseDeviceiSCSI(device), RVXGT_NONE);
+  }
 }
 
 TEST_F(BootApi, AnErasedBootCodeAreaDumpsAsZerosThenTheRest) {

@@ -147,6 +147,22 @@ TEST_F(Diagnostics, AResetWithoutARecordResetsThePort) {
   EXPECT_NE(RVResetHBA(device, &chip), RVXGT_NONE);
 }
 
+TEST_F(Diagnostics, AChipResetResetsEveryPortOfTheAdapterAndAFunctionResetItsOwn) {
+  const RVXGT_HANDLE device = open("Y623");
+  const uint32_t other = instance_ + 1;
+  ASSERT_EQ(simctl::adapterOf(other), simctl::adapterOf(instance_));
+  const int64_t own = simctl::resetCount(instance_);
+  const int64_t others = simctl::resetCount(other);
+  const ResetRecord function{RVXGT_DEF_PORT_FUNCTION_RESET, 0};
+  ASSERT_EQ(RVResetHBA(device, &function), RVXGT_NONE);
+  EXPECT_EQ(simctl::resetCount(instance_), own + 1);
+  EXPECT_EQ(simctl::resetCount(other), others);
+  const ResetRecord chip{RVXGT_DEF_HBA_CHIP_RESET, 0};
+  ASSERT_EQ(RVResetHBA(device, &chip), RVXGT_NONE);
+  EXPECT_EQ(simctl::resetCount(instance_), own + 2);
+  EXPECT_EQ(simctl::resetCount(other), others + 1);
+}
+
 TEST_F(Diagnostics, ARouterSolicitationGoesOutFromLaterModelsOnly) {
   const uint8_t request[kRouterSolicitationSize] = {0x85};
   const RVXGT_HANDLE j327 = open("J327");
@@ -183,6 +199,11 @@ TEST_F(Diagnostics, AClosedLibraryPortPingsAndTestsThroughTheLibraryAndSolicitsN
   const uint8_t request[kRouterSolicitationSize] = {};
   EXPECT_EQ(RVSendIPv6RouterSolic(device, request), RVXGT_COMMAND_NOT_SUPPORTED);
   EXPECT_EQ(simLogLines("request").size(), before + 4);
+  // The library's reset takes the option too: the chip's other port is reset with it.
+  const int64_t others = simctl::resetCount(1);
+  const ResetRecord chip{RVXGT_DEF_HBA_CHIP_RESET, 0};
+  EXPECT_EQ(RVResetHBA(device, &chip), RVXGT_NONE);
+  EXPECT_EQ(simctl::resetCount(1), others + 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "access/device_table.h"
 #include "access/identity.h"
 #include "access/opx_library.h"
+#include "access/passthru.h"
 #include "api/diag_api.h"
 #include "api/target_api.h"
 #include "sim_control.h"
@@ -173,6 +174,26 @@ TEST_F(AddressTables, TheArpTableHoldsTheHostsThePortReachedByPingOrLogin) {
         device, model == std::string_view("J315") ? kArpEntriesJxxx : kArpEntriesConverged,
         "request INT_CC_GET_DATA");
   }
+}
+
+TEST_F(AddressTables, AnArpReadFromAnEntryIndexStartsAtThatEntry) {
+  const RVXGT_HANDLE device = open("Y512");
+  ASSERT_EQ(ping(device, kPortal), RVXGT_NONE);
+  ASSERT_EQ(ping(device, kIsns), RVXGT_NONE);
+  // The pass-through's offset names the first entry, as a chunk after the first asks for it.
+  uint8_t chunk[2 * FwArpEntry::kSize];
+  memset(chunk, 0xA5, sizeof chunk);
+  ASSERT_EQ(
+      RVGetDataPassthru(device, passthruType(kPassthruArpTable) + 1, sizeof chunk, 0, 0, chunk),
+      RVXGT_NONE);
+  const uint8_t isnsLittleEndian[4] = {kIsns[3], kIsns[2], kIsns[1], kIsns[0]};
+  EXPECT_EQ(memcmp(chunk, isnsLittleEndian, 4), 0);
+  EXPECT_EQ(chunk[FwArpEntry::kFlags], FwArpEntry::kValid);  // the last: no more follow
+  EXPECT_EQ(chunk[FwArpEntry::kSize + FwArpEntry::kFlags], 0);
+  ASSERT_EQ(
+      RVGetDataPassthru(device, passthruType(kPassthruArpTable) + 2, sizeof chunk, 0, 0, chunk),
+      RVXGT_NONE);
+  EXPECT_EQ(chunk[FwArpEntry::kFlags], 0);  // beyond the table
 }
 
 TEST_F(AddressTables, ARouterSolicitationTeachesTheRouterAndAPingThePortal) {
