@@ -45,10 +45,12 @@ bool byPassthru(const DeviceCall& call) {
   return !call.isConverged() || (g_IRVApiFeatures.bitmask2 & kM2ChapByPassthru) != 0;
 }
 
-/// The CHAP region of a converged port: its code word and where the port's half begins.
+/// The CHAP region of a converged port: its code word, where the port's half begins and how long
+/// each half is.
 struct ChapRegion {
   uint32_t code = 0;
   uint32_t portOffset = 0;
+  uint32_t half = 0;
 };
 
 RVXGT_STATUS findChapRegion(const DeviceCall& call, ChapRegion* region) {
@@ -58,7 +60,20 @@ RVXGT_STATUS findChapRegion(const DeviceCall& call, ChapRegion* region) {
   if (status != RVXGT_NONE) return status;
   // An adapter without a CHAP region has nothing to address: never fall back to address 0.
   if (entry.length == 0) return RVXGT_INVALID_PARAMETER;
-  region->portOffset = call.port().physicalPortNum != 0 ? entry.length / 2 : 0;
+  region->half = entry.length / 2;
+  region->portOffset = call.port().physicalPortNum != 0 ? region->half : 0;
+  return RVXGT_NONE;
+}
+
+/// The region offset of `size` bytes at `offset` in the port's half; a range that leaves the half
+/// would reach the other port's entries and is refused.
+RVXGT_STATUS offsetInHalf(const ChapRegion& region, uint32_t offset, uint32_t size, uint32_t* at) {
+  if (uint64_t{offset} + size > region.half) {
+    DEV_ERROR("CHAP region half of %u bytes does not hold %u bytes at %u\n", region.half, size,
+              offset);
+    return RVXGT_INVALID_PARAMETER;
+  }
+  *at = region.portOffset + offset;
   return RVXGT_NONE;
 }
 
@@ -171,11 +186,15 @@ RVXGT_STATUS RVGetCHAPTableMod(RVXGT_HANDLE device, ChapEntry* entries, uint32_t
   uint32_t noChange = 0;
   for (uint32_t chunk = 0; chunk < chunks && status == RVXGT_NONE; ++chunk) {
     uint8_t* at = work.data() + chunk * kChunkBytes;
-    status =
-        byPassthru(call)
-            ? RVGetDataPassthru(device, kChapType, kChunkBytes, 0, chunk * kChapChunkEntries, at)
-            : oxutil_GetFlashInRegion(device, region.code, kChunkBytes,
-                                      chunk * kChunkBytes + region.portOffset, at);
+    if (byPassthru(call)) {
+      status = RVGetDataPassthru(device, kChapType, kChunkBytes, 0, chunk * kChapChunkEntries, at);
+    } else {
+      uint32_t offset = 0;
+      status = offsetInHalf(region, chunk * kChunkBytes, kChunkBytes, &offset);
+      if (status == RVXGT_NONE) {
+        status = oxutil_GetFlashInRegion(device, region.code, kChunkBytes, offset, at);
+      }
+    }
     if (status != RVXGT_NONE) break;
     for (uint32_t slot = 0; slot < kChapChunkEntries; ++slot) {
       uint8_t* entry = at + slot * ChapBlock::kSize;
@@ -270,10 +289,13 @@ RVXGT_STATUS RVGetCHAPTableEntry(RVXGT_HANDLE device, ChapEntry* entry, uint32_t
   } else {
     // The port's half of the region, where the one-entry write puts it.
     ChapRegion region;
+    uint32_t offset = 0;
     status = findChapRegion(call, &region);
     if (status == RVXGT_NONE) {
-      status = oxutil_GetFlashInRegion(device, region.code, ChapBlock::kSize,
-                                       index * ChapBlock::kSize + region.portOffset, slot);
+      status = offsetInHalf(region, index * ChapBlock::kSize, ChapBlock::kSize, &offset);
+    }
+    if (status == RVXGT_NONE) {
+      status = oxutil_GetFlashInRegion(device, region.code, ChapBlock::kSize, offset, slot);
     }
   }
   if (status != RVXGT_NONE) {
@@ -321,10 +343,13 @@ RVXGT_STATUS RVSetCHAPTableEntry(RVXGT_HANDLE device, const ChapEntry* entry, ui
   RVXGT_STATUS status = RVXGT_NONE;
   if (!byPassthru(call)) {
     ChapRegion region;
+    uint32_t offset = 0;
     status = findChapRegion(call, &region);
     if (status == RVXGT_NONE) {
-      status = oxutil_setFlashInRegion(device, region.code, ChapBlock::kSize,
-                                       index * ChapBlock::kSize + region.portOffset, slot);
+      status = offsetInHalf(region, index * ChapBlock::kSize, ChapBlock::kSize, &offset);
+    }
+    if (status == RVXGT_NONE) {
+      status = oxutil_setFlashInRegion(device, region.code, ChapBlock::kSize, offset, slot);
     }
   } else {
     status = RVSetDataPassthru(device, kChapType, ChapBlock::kSize, kChapFirstWrite, index, slot);

@@ -145,8 +145,9 @@ RVXGT_STATUS RVGetInitialDDBEntryV2(RVXGT_HANDLE device, DEVICEENTRYISCSI* ramCo
                                     DEVICEENTRYISCSI* merged, uint32_t* targetId, uint32_t ramCount,
                                     uint32_t flashCount, const DEVICEENTRYISCSI* ramList,
                                     const DEVICEENTRYISCSI* flashList) {
+  if (!isOpenPort(device)) return RVXGT_INVALID_HANDLE;  // its flash limit is the port's
   if (ramList == nullptr || flashList == nullptr || ramCount == 0 || flashCount == 0 ||
-      ramCopy == nullptr || merged == nullptr || targetId == nullptr || !isDeviceHandle(device)) {
+      ramCopy == nullptr || merged == nullptr || targetId == nullptr) {
     DEV_ERROR("RVGetInitialDDBEntryV2: Null Input DDB Lists or Size specified as zero.\n");
     return RVXGT_INVALID_PARAMETER;
   }

@@ -200,10 +200,13 @@ RVXGT_STATUS RVSetDDBEntryFlashOnly(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry
 RVXGT_STATUS RVSetRsvTIDDDBEntry(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_t index) {
   DEV_ENTER(device, "Enter: %s\n", __func__);
   RVXGT_STATUS status = RVXGT_NONE;
-  if (entry != nullptr && isDeviceHandle(device) && entry->EntryInfo.iSCSIName[0] == 0 &&
-      entry->DeviceState != kDeviceUnassigned &&
-      oxutil_IsiSCSIGen2ChipSupported(globalDevice[device].hbaModel) != 0 &&
-      (entry->Options & kEntryDisabled) == 0) {
+  if (!isOpenPort(device)) {
+    status = RVXGT_INVALID_HANDLE;
+  } else if (entry == nullptr) {
+    status = RVXGT_INVALID_PARAMETER;
+  } else if (entry->EntryInfo.iSCSIName[0] == 0 && entry->DeviceState != kDeviceUnassigned &&
+             oxutil_IsiSCSIGen2ChipSupported(globalDevice[device].hbaModel) != 0 &&
+             (entry->Options & kEntryDisabled) == 0) {
     entry->Options |= kEntryDisabled;
     status = RVSetDDBEntry(device, entry, index);
     entry->Options &= static_cast<uint16_t>(~kEntryDisabled);

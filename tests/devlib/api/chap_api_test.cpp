@@ -13,6 +13,7 @@
 
 #include "access/device_open.h"
 #include "access/device_table.h"
+#include "access/flash_layout.h"
 #include "access/identity.h"
 #include "access/opx_library.h"
 #include "access/passthru.h"
@@ -114,6 +115,28 @@ TEST_F(ChapTable, EachConvergedPortKeepsItsEntriesInItsHalfOfTheRegion) {
     ASSERT_EQ(count, 8u);
     EXPECT_EQ(memcmp(&table[7], expected, sizeof read), 0) << nameOf(table[7]);
   }
+}
+
+TEST_F(ChapTable, ARegionTooShortForBothHalvesKeepsEachPortToItsOwn) {
+  const RVXGT_HANDLE device = open("Y512", 0);
+  ChapEntry read{};
+  ASSERT_EQ(RVGetCHAPTableEntry(device, &read, 0), RVXGT_NONE);  // loads the layout
+  constexpr uint32_t kShortRegion = 200000;  // halves of 100000 bytes: 274 entries each
+  g_Gen2FlashLayoutTable[device][kFltChap].length = kShortRegion;
+  constexpr uint32_t kBeyondHalf = 300;
+  const int64_t start = simctl::regionStart(instance_, kChapRegion);
+  const uint32_t at = uint32_t(start) + kBeyondHalf * kSlotSize;
+  const std::vector<uint8_t> before = simctl::readFlash(instance_, at, kSlotSize);
+  const ChapEntry entry = entryNamed("iqn.2026-01.example:too-far");
+  EXPECT_EQ(RVSetCHAPTableEntry(device, &entry, kBeyondHalf), RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(simctl::readFlash(instance_, at, kSlotSize), before);
+  EXPECT_EQ(RVGetCHAPTableEntry(device, &read, kBeyondHalf), RVXGT_INVALID_PARAMETER);
+  std::vector<ChapEntry> table(kConvergedCapacity);
+  uint32_t count = 0;
+  g_IRVApiFeatures.bitmask2 |= kM2FullChapRead;  // every chunk: the ninth leaves the half
+  EXPECT_EQ(RVGetCHAPTableMod(device, table.data(), &count), RVXGT_INVALID_PARAMETER);
+  EXPECT_EQ(count, 0u);
+  EXPECT_EQ(RVSetCHAPTableEntry(device, &entry, 10), RVXGT_NONE);  // within the half
 }
 
 TEST_F(ChapTable, NoSecretReachesTheTrace) {

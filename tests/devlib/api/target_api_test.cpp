@@ -318,7 +318,13 @@ TEST_F(TargetEntries, BadHandleOrNullRecordGetsItsStatus) {
   DEVICEENTRYISCSI entry{};
   EXPECT_EQ(RVSetDDBEntry(RVXGT_INVALID_HANDLE, &entry, 0), RVXGT_INVALID_HANDLE);
   EXPECT_EQ(RVGetInitialDDBEntry(RVXGT_INVALID_HANDLE, &entry, 0, 0), RVXGT_INVALID_HANDLE);
+  EXPECT_EQ(RVSetRsvTIDDDBEntry(RVXGT_INVALID_HANDLE, &entry, 0), RVXGT_INVALID_HANDLE);
+  DEVICEENTRYISCSI copy{};
+  uint32_t id = 0;
+  EXPECT_EQ(RVGetInitialDDBEntryV2(RVXGT_INVALID_HANDLE, &copy, &copy, &id, 1, 1, &entry, &entry),
+            RVXGT_INVALID_HANDLE);
   const RVXGT_HANDLE device = open("Y512");
+  EXPECT_EQ(RVSetRsvTIDDDBEntry(device, nullptr, 0), RVXGT_INVALID_PARAMETER);
   EXPECT_EQ(RVSetDDBEntry(device, nullptr, 0), RVXGT_INVALID_PARAMETER);
   EXPECT_EQ(RVGetDefaultDDBEntry(device, nullptr, 0), RVXGT_INVALID_PARAMETER);
   EXPECT_EQ(RVQueryDeviceCurrentIP(device, 0, nullptr), RVXGT_INVALID_PARAMETER);
