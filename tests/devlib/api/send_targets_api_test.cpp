@@ -268,6 +268,14 @@ TEST_F(SendTargets, TheLibrarysBadRecordsAreSkippedAndOnlyTheStoredOnesCounted) 
   EXPECT_EQ(records_[1].Name[0], 0);
 }
 
+TEST_F(SendTargets, ARawResponseThroughTheLibraryIsAFailureAndNeverAnEmptyList) {
+  // The library's wrapper hands on records only, so the text of a raw response never arrives.
+  const RVXGT_HANDLE device = openThroughLibrary("Y512");
+  ASSERT_TRUE(simctl::setTextResponse(instance_, manyTargets(2)));
+  EXPECT_EQ(discover(device, ipv4(kPortalIpv4)), RVXGT_UNKNOWN);
+  EXPECT_EQ(count_, 0u);
+}
+
 TEST_F(SendTargets, ACHAPEntryBelowTheTablesSizeMarksEveryRecord) {
   struct Case {
     uint16_t chap;
