@@ -30,6 +30,8 @@ inline constexpr uint32_t kParamReadOnly = 0x10;
 /// refused with 100, never cut, so that no other file or target is named.
 inline constexpr uint32_t kParamFileName = 0x20;   ///< A path: up to 4095 characters.
 inline constexpr uint32_t kParamIscsiName = 0x40;  ///< An iSCSI name: up to 223 characters.
+/// A secret (a CHAP secret): the editors never show it; prompts and refusals print it masked.
+inline constexpr uint32_t kParamSecret = 0x80;
 
 // Text limits, in characters.
 inline constexpr uint32_t kParamTextChars = 127;

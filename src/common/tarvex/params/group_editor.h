@@ -14,6 +14,9 @@ uint32_t HBA_getCharVal(const paramEntry_t* row, void* record, char* text);
 /// prints "HBA parameter value %s invalid for %s.\n" (a secret masked) and asks again; end of
 /// input ends the editor. 0.
 uint32_t HBA_readGrp(uint64_t group, paramEntry_t* table, void* record);
+/// Prints one settings line: "%-35s :  %s%s\n" (option name, value, "(*)" for a read-only row),
+/// or in field output the value alone as "%s|". A secret row's value is masked.
+void HBA_printSettingLine(const paramEntry_t* row, const char* value);
 /// Edits one group of HBAParam for the current port, applies it (ParamsToIFW) and clears the
 /// table. The applier's result; 0 without a current port.
 uint32_t HBAParam_readGrp(uint64_t group);
