@@ -15,8 +15,8 @@ namespace {
 // updates of the converged ones.
 constexpr const char* kConfigText =
     "tarvex.cli.irvxapi.init=1\n"
-    "iscsi.cli.irvxapi.bit.mask.1=0x0\n"
-    "iscsi.cli.irvxapi.bit.mask.2=0xF\n";
+    "iscsi.cli.irvxapi.bit.mask.1=0x00000000\n"
+    "iscsi.cli.irvxapi.bit.mask.2=0x0000000F\n";
 
 constexpr uint32_t kSupportedFeatures = 0x1 | 0x2 | 0x4 | 0x8 | 0x10 | 0x20 | 0x80 | 0x2000;
 
