@@ -1,6 +1,8 @@
 // The rows of the option table.
 #include "params/option_table.h"
 
+#include "params/hba_param_table.h"
+
 namespace {
 
 // Text rows that hold a path or an iSCSI name are marked so that a longer text is refused rather
@@ -23,13 +25,19 @@ constexpr paramEntry_t adapterValue(uint32_t id, const char* name, const char* k
   return option(id, name, prompt, kind, nullptr, nullptr, nullptr, keyword);
 }
 
+/// The -P row: its value is the port settings table, which it never frees.
+constexpr paramEntry_t settingsTableOption(paramEntry_t entry) {
+  entry.value = HBAParam;
+  return entry;
+}
+
 }  // namespace
 
 uint32_t g_userSetFlag = 0;
 
 paramEntry_t paramTable[kOptionTableSlots] = {
-    option(kOptHbaParam, "-P", "Parameter on HBA FW", kParamExternal, readHBAParam, setHBAParam,
-           checkHBAParam),
+    settingsTableOption(option(kOptHbaParam, "-P", "Parameter on HBA FW", kParamExternal,
+                               readHBAParam, setHBAParam, checkHBAParam)),
     option(kOptInstance, "-I", "Select an HBA Port Index ", kParamKeptNumber, readInstParam,
            setInstParam, checkInstParam),
     option(kOptCommand, "-C", nullptr, kParamCommand),
