@@ -22,6 +22,14 @@ constexpr uint32_t kTracedBytes = 25;
 using RecordPtr = std::unique_ptr<DataPassthru>;
 RecordPtr newRecord() { return RecordPtr(new (std::nothrow) DataPassthru{}); }
 
+/// Whether the region is the CHAP region, whose secrets are never traced; also when that cannot
+/// be told.
+bool holdsSecrets(RVXGT_HANDLE device, const Gen2FlashLayoutEntry& region) {
+  Gen2FlashLayoutEntry chap{};
+  return GetGen2FlashLayoutEntryByIndex(device, kFltChap, &chap, 0) != RVXGT_NONE ||
+         chap.code == region.code;
+}
+
 bool isConvergedPort(RVXGT_HANDLE device) {
   return oxutil_IsiSCSIGen2ChipSupported(globalDevice[device].hbaModel) != 0;
 }
@@ -189,8 +197,10 @@ RVXGT_STATUS oxutil_GetFlashInRegionV2(RVXGT_HANDLE device, uint32_t code, uint3
   }
   DEV_TRACE("***Region=0x%x  StartAddr=0x%x; RegionLength=0x%x, RelOffset=0x%x **\n", code,
             region.start, region.length, offset);
-  for (uint32_t n = 0; n < std::min(kTracedBytes, length); ++n) {
-    DEV_BULK("***FlashData=0x%x  **\n", buffer[n]);
+  if (!testDoTrace(kDevBulk) && !holdsSecrets(device, region)) {
+    for (uint32_t n = 0; n < std::min(kTracedBytes, length); ++n) {
+      DEV_BULK("***FlashData=0x%x  **\n", buffer[n]);
+    }
   }
   return RVXGT_NONE;
 }

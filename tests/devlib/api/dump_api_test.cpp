@@ -15,13 +15,16 @@
 #include <vector>
 
 #include "access/device_table.h"
+#include "access/flash_layout.h"
 #include "access/identity.h"
 #include "access/opx_entry_points.h"
 #include "access/opx_library.h"
 #include "api/diag_api.h"
 #include "api/port_api.h"
 #include "base/ids.h"
+#include "base/trace.h"
 #include "sim_control.h"
+#include "support/device_fixtures.h"
 #include "support/driver_port.h"
 #include "support/scratch.h"
 
@@ -335,6 +338,22 @@ TEST_F(Dumps, AMiniDumpIsAskedOfTheDriverOnlyAfterTheNodeIsRead) {
   EXPECT_EQ(fileText(trigger), "");
   ASSERT_EQ(RVInternalCmdHbaMiniDump(device), RVXGT_NONE);
   EXPECT_EQ(fileText(trigger), "2\n");
+}
+
+TEST_F(Dumps, TheFlashTestTracesNoByteOfTheChapRegion) {
+  const RVXGT_HANDLE device = open("Y512");
+  Gen2FlashLayoutEntry chap{};
+  ASSERT_EQ(GetGen2FlashLayoutEntryByIndex(device, kFltChap, &chap, 0), RVXGT_NONE);
+  // A secret where the first CHAP entry keeps it.
+  const uint8_t secret[4] = {0xC7, 0xC7, 0xC7, 0xC7};
+  ASSERT_TRUE(simctl::writeRegion(instance_, uint8_t(chap.code), 4, secret));
+  traceDeviceLibrary(kDevBulk);
+  ASSERT_EQ(RVTestNVRAMFlashWrite(device, uint8_t(chap.code)), RVXGT_NONE);
+  EXPECT_EQ(deviceTraceText().find("***FlashData"), std::string::npos);
+  // Other regions still show their first bytes.
+  ASSERT_EQ(RVTestNVRAMFlashWrite(device, simctl::kRegionVpd), RVXGT_NONE);
+  EXPECT_NE(deviceTraceText().find("***FlashData"), std::string::npos);
+  traceDeviceLibrary(0);
 }
 
 TEST_F(Dumps, TheFlashTestRewritesRegionsWithTheirOwnContentAndStopsAtTheFirstFailure) {
