@@ -180,6 +180,9 @@ void buildInitFw(const Model& model, uint32_t instance, const std::string& iscsi
   const uint8_t gateway[4] = {192, 0, 2, 1};
   putBytes(block, wire::kInitFwIp, ip);
   put8(block, wire::kInitFwIpState, wire::kAddressValid);
+  // The static address is in use: IPv4 is enabled.
+  constexpr uint16_t kIpOptionIPv4Enabled = 0x8000;
+  put16(block, wire::kInitFwIpOptions, kIpOptionIPv4Enabled);
   putBytes(block, wire::kInitFwMask, mask);
   putBytes(block, wire::kInitFwGateway, gateway);
   putText(block, wire::kInitFwName, wire::kInitFwNameSize, iscsiName);
