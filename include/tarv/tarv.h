@@ -344,6 +344,31 @@ TARV_STATIC_ASSERT(offsetof(TARV_INSTANCE_HEADER, routable1Valid) == 761, header
 TARV_STATIC_ASSERT(offsetof(TARV_INSTANCE_HEADER, modelCode) == 764, header_model);
 TARV_STATIC_ASSERT(sizeof(TARV_INSTANCE_HEADER) == 768, header_size);
 
+/** The address record of the adapters' own records: an IPv4 address lies in the first four bytes.
+ */
+typedef struct TARV_ISCSIIPADDR {
+  uint8_t address[16];
+  /** 1 for IPv6, any other value IPv4. */
+  uint16_t type;
+  uint16_t reserved;
+} TARV_ISCSIIPADDR;
+TARV_STATIC_ASSERT(offsetof(TARV_ISCSIIPADDR, type) == 16, iscsi_ipaddr_type);
+TARV_STATIC_ASSERT(sizeof(TARV_ISCSIIPADDR) == 20, iscsi_ipaddr_size);
+
+/**
+ * Copies an adapter address record into an exported one: all 24 bytes cleared, the 16 address
+ * bytes copied, type 2 for a type word of 1 and type 1 otherwise. 502 for NULL; else 0.
+ */
+TARV_EXPORT int32_t tarv_translate_ISCSIIPADDR_to_TARV_IPADDR(const TARV_ISCSIIPADDR* in,
+                                                              TARV_IPADDR* out);
+/**
+ * The reverse: all 20 bytes cleared, the address copied, type word 1 for type 2 and 0 otherwise.
+ * 502 for NULL; else 0.
+ */
+TARV_EXPORT int32_t tarv_translate_TARV_IPADDR_to_ISCSIIPADDR(const TARV_IPADDR* in,
+                                                              TARV_ISCSIIPADDR* out);
+/** Runs the console dialogue that removes the access lock's semaphore set; its result. */
+TARV_EXPORT int32_t tarv_KillSemaphore(void);
 /**
  * Writes the text of 16 address bytes into `text`, which holds at least 40 bytes: family 4 dotted
  * IPv4, 6 compact IPv6, 0 IPv6 when any of bytes 4 to 15 is non-zero, else IPv4. Returns 0; 502
