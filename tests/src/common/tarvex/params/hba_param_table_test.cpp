@@ -5,6 +5,7 @@
 #include <string>
 
 #include "params/option_table.h"
+#include "ports/version_gates.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -139,6 +140,21 @@ TEST_F(HBAParamTable, WithNothingPendingOnlyTheDisplayRowsPassTheirChecks) {
       EXPECT_EQ(HBAParam[row].toRecord(&image, 0), kParamOk);
       EXPECT_EQ(memcmp(&image, &before, sizeof image), 0) << row;
     }
+  }
+}
+
+TEST_F(HBAParamTable, RowsAFirstGenerationPortCannotUseAreRefusedByName) {
+  const struct {
+    const char* name;
+    const char* text;
+  } gated[] = {{"VLAN", "on"}, {"VLANUPRIOR", "3"}, {"VLANID", "3"}, {"ZIOE", "on"}, {"ZIO", "3"}};
+  hbaVersionCheck_SetHBAParams(addPort(0, kModelJ315));
+  for (const auto& row : gated) {
+    EXPECT_EQ(FW_searchSetParam(HBAParam, row.name, row.text), kParamInvalid) << row.name;
+  }
+  hbaVersionCheck_SetHBAParams(addPort(1, kModelJ339));
+  for (const auto& row : gated) {
+    EXPECT_EQ(FW_searchSetParam(HBAParam, row.name, row.text), kParamOk) << row.name;
   }
 }
 
