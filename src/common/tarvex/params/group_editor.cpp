@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "adapter/refresh.h"
 #include "core/trace.h"
 #include "framework/menu.h"
 #include "params/hba_param_callbacks.h"
@@ -176,17 +175,6 @@ uint32_t HBA_readGrp(uint64_t group, paramEntry_t* table, void* record) {
     if (!editRow(table, i, current)) break;
   }
   return 0;
-}
-
-uint32_t HBAParam_readGrp(uint64_t group) {
-  hbaEntry_t* hba = HBA_getCurrentHBA();
-  if (hba == nullptr) return 0;
-  const int32_t instance = HBA_getCurrentInstance();
-  if (hba->IFW == nullptr) HBA_getHbaIFW(static_cast<uint32_t>(instance));
-  HBA_readGrp(group, HBAParam, hba->IFW != nullptr ? &hba->IFW->IFW_image : nullptr);
-  const int32_t result = ParamsToIFW(HBAParam, static_cast<uint32_t>(instance));
-  FW_clearParamTbl(HBAParam);
-  return static_cast<uint32_t>(result);
 }
 
 int32_t update_HBAParam_By_Grp(uint64_t group) {
