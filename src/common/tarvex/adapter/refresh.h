@@ -13,7 +13,7 @@ int32_t ParamsToIFW(paramEntry_t* table, uint32_t instance);
 /// 1 when anything is pending on the port (image, iSNS, link word, CHAP, targets, boot code,
 /// adapter-level parameters, alias), else 0.
 int32_t HBA_checkForChanges(uint32_t instance);
-/// 1 when the port has a record and a target table and its hbaParms are modified, else 0.
+/// 1 when the port has a record whose hbaParms are modified, else 0.
 int32_t hbaParams_checkChanges(uint32_t instance);
 /// "(YES, NO, R)" on leaving a menu: yes or Enter saves, R reloads, anything else (end of input
 /// too) keeps the changes pending.

@@ -66,6 +66,10 @@ int32_t compareMacs(const uint8_t* a, const uint8_t* b);
 /// Links a kept port to its adapter by serial number and reads its link word. A port with an empty
 /// serial number gets an adapter of its own. `counter` is the last adapter number given.
 void linkToParentHBA(hbaEntry_t* hba, int32_t* counter);
+/// Reads the link word into portConfigParams (kLinkConfigDefault when the read fails or gives 0)
+/// and clears linkConfigModified. A model that keeps no link word is no failure and prints
+/// nothing. The read's status, 0 for that refusal.
+RVXGT_STATUS HBA_readLinkConfig(hbaEntry_t* hba);
 /// Fills the DCBX copy of every loaded DCBX-capable port; the status of the last read.
 RVXGT_STATUS hba_update_port_dcbx_properties();
 

@@ -1,0 +1,209 @@
+// Pending changes of a port: the move of pending rows into the image, the test whether anything
+// is pending, the question on leaving a menu, and the re-reads that drop what is pending.
+#include "adapter/refresh.h"
+
+#include <cstring>
+#include <string>
+
+#include "access/identity.h"
+#include "adapter/boot_code.h"
+#include "adapter/commit.h"
+#include "adapter/save_actions.h"
+#include "api/adapter_params_api.h"
+#include "api/boot_api.h"
+#include "api/init_fw_api.h"
+#include "api/isns_api.h"
+#include "api/port_api.h"
+#include "base/text.h"
+#include "core/core_errors.h"
+#include "core/core_utils.h"
+#include "core/program_state.h"
+#include "core/trace.h"
+#include "core/version_gates.h"
+#include "framework/error_report.h"
+#include "framework/menu.h"
+#include "params/hba_param_table.h"
+#include "params/option_table.h"
+#include "params/suphba_table.h"
+#include "ports/capabilities.h"
+#include "ports/port_table.h"
+#include "ports/version_gates.h"
+
+namespace {
+
+constexpr uint32_t kAnswerSize = 128;
+constexpr size_t kSerialChars = 255;
+constexpr size_t kNameChars = 224;
+
+/// Reads one record for the re-read, tracing it; failures at the error level.
+RVXGT_STATUS traced(RVXGT_STATUS status, const char* call, uint32_t instance) {
+  if (status != RVXGT_NONE) {
+    LOG_ERROR("%s failed for instance %u, status 0x%x\n", call, instance, status);
+  } else {
+    LOG_TRACE("%s instance %u status 0x%x\n", call, instance, status);
+  }
+  return status;
+}
+
+/// Step 6 of the re-read: the boot code, whose statuses decide nothing.
+void rereadBootcode(hbaEntry_t& hba) {
+  BootcodeData& data = hba.BootcodeInfo.BootcodeData;
+  const auto model = static_cast<int32_t>(hba.hbaModel);
+  if (OSD_FWSupportsReadBootcode(hba.PortalInfo.FWVersion, model) != 0) {
+    data.BootcodeValid = BOOTCODE_FW_NOT_PERMITTED;
+    return;
+  }
+  const RVXGT_STATUS status = RVGetBootcodeInfo(hba.device, &data);
+  LOG_TRACE("RVGetBootcodeInfo status 0x%x valid %u\n", status, data.BootcodeValid);
+  if (status != RVXGT_NONE || data.BootcodeValid == 0) return;
+  if (OSD_BootcodeSupported(data.MajorVer, data.MinorVer, model) != 0) {
+    data.BootcodeValid = BOOTCODE_VERSION_NOT_SUPPORTED;
+  }
+  if (hbaVersionCheck_BootcodeDhcpWithModel(hba.hbaModel, &hba) == 0) {
+    RVGetBootcodeDhcp(hba.device, &hba.BootcodeInfo.BootcodeDhcpData);
+  }
+}
+
+/// "Refreshing HBA data...", as a result line or, in library mode, as a trace line.
+void printRefreshLine(const char* text) {
+  if (isTarvON() != 0) {
+    LOG_TRACE("%s.\n", text);
+  } else {
+    PRINT("%s\n", text);
+  }
+}
+
+}  // namespace
+
+int32_t ParamsToIFW(paramEntry_t* table, uint32_t instance) {
+  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
+  if (hba == nullptr || table == nullptr) return CORE_ERR_NO_HBA;
+  if (hba->IFW == nullptr) {
+    const int32_t loaded = HBA_getHbaIFW(instance);
+    if (loaded != 0) return loaded;
+  }
+  hbaIFW_t& ifw = *hba->IFW;
+  for (paramEntry_t* row = table; row->id != kParamEndId; ++row) {
+    // The link rows write the port record; the link screens apply them.
+    if ((row->groupMask & HBAPARAM_GRP_LINK) != 0) continue;
+    if (row->check == nullptr || row->toRecord == nullptr || row->check() != 0) continue;
+    const uint32_t result = row->toRecord(&ifw.IFW_image, 0);
+    if (result != 0) {
+      LOG_AT(TraceLevel::Low, "DBG:error putting value in IFW\n");
+      return static_cast<int32_t>(result);
+    }
+    if (row->acbFlag == 0) {
+      ifw.modified = IFW_MOD_INITFW;
+    } else if (ifw.modified != IFW_MOD_INITFW) {
+      ifw.modified = IFW_MOD_ACB;
+    }
+  }
+  return 0;
+}
+
+int32_t hbaParams_checkChanges(uint32_t instance) {
+  const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
+  return hba != nullptr && hba->hbaParms != nullptr && hba->hbaParms->modified != 0 ? 1 : 0;
+}
+
+int32_t HBA_checkForChanges(uint32_t instance) {
+  const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
+  if (hba == nullptr) return 0;
+  if (HBAFW_checkHBAIFWChanges(instance) != 0) return 1;
+  if (hba->portConfigParams.linkConfigModified != 0) return 1;
+  if (hbaBootcode_checkChanges(instance) != 0) return 1;
+  if (hbaParams_checkChanges(instance) != 0) return 1;
+  if (HBA_aliasModifiedFor(static_cast<int32_t>(instance)) != 0) return 1;
+  return 0;
+}
+
+void HBA_askToSaveChanges(uint32_t instance) {
+  const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
+  std::string serial;
+  std::string name;
+  if (hba != nullptr) {
+    serial = std::string(textOf(hba->PortalInfo.SerialNum).substr(0, kSerialChars));
+    if (hba->IFW != nullptr) {
+      name = std::string(textOf(hba->IFW->IFW_image.iSCSIName).substr(0, kNameChars));
+    }
+  }
+  PRINT(
+      "You have pending changes to this port with\nSerial number:%s\niSCSI Name: %s\nWould you "
+      "like to save, not save, or refresh (YES, NO, R) [YES]:",
+      serial.c_str(), name.c_str());
+  char answer[kAnswerSize];
+  // End of input is no answer: the changes stay pending.
+  if (ui_readUserInput(answer, sizeof answer) != 0) return;
+  ui_strToUpper(answer);
+  // The yes test trims the answer in place, so the trimmed text is taken first.
+  const std::string given(trimmed(answer));
+  if (given.empty() || utils_theAnswerIsYES(answer) != 0) {
+    const int32_t result = HBA_SaveHBASettings(instance);
+    if (result != 0) {
+      CORE_printErr(static_cast<uint32_t>(result));
+      if (checkPause() == 0) ui_pause(nullptr);
+    }
+  } else if (given == "R") {
+    HBA_Refresh();
+  }
+}
+
+int32_t HBA_Refresh() {
+  const int32_t remembered = currentHBAInstance;
+  HBA_cleanHBATable();
+  int32_t result = HBA_initHBATable();
+  const hbaEntry_t* hba = HBA_getHBA(remembered);
+  if (hba != nullptr) {
+    HBA_setCurrentInstance(static_cast<uint32_t>(remembered));
+    printRefreshLine("Refreshing HBA data...");
+    hbaVersionCheck_SetHBAParams(hba);
+    printRefreshLine("Done.");
+  } else {
+    LOG_WARNING("No HBAs Detected in system\n\n");
+    result = CORE_ERR_NO_HBAS;
+  }
+  if (checkPause() == 0) ui_pause(nullptr);
+  return result;
+}
+
+int32_t HBA_RefreshByInst(uint32_t instance) {
+  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
+  if (hba == nullptr || hba->device == kClosedDevice) return CORE_ERR_NO_HBA;
+  if (hba->IFW == nullptr || hba->hbaParms == nullptr) {
+    const int32_t loaded = HBA_getHbaIFW(instance);
+    if (loaded != 0) return loaded;
+  }
+  RVXGT_STATUS status = RVXGT_NONE;
+  status |= traced(RVGetHbaDeviceNodePropertyiSCSI(hba->device, &hba->NodeInfo),
+                   "RVGetHbaDeviceNodePropertyiSCSI", instance);
+  status |= traced(
+      RVGetHbaDevicePortalPropertyiSCSI(hba->device, hba->NodeInfo.PortNumber, &hba->PortalInfo),
+      "RVGetHbaDevicePortalPropertyiSCSI", instance);
+  status |= HBA_readLinkConfig(hba);
+  hba->portConfigParams.taskMgmtTimeOutModified = 0;
+  status |= traced(RVGetInitFW(hba->device, &hba->IFW->IFW_image), "RVGetInitFW", instance);
+  hba->IFW->modified = IFW_MOD_NONE;
+  status |= traced(RVGetHBALevelParams_Implementation(hba->device, hba->hbaParms.get()),
+                   "RVGetHBALevelParams", instance);
+  hba->hbaParms->modified = 0;
+  if (HBA_iSNSSupported(hba) != 0 && OSD_iSNSSupported(hba->PortalInfo.DriverVersion) == 0) {
+    hba->IFW->iSNSInfo.RequestFlags = kIsnsReadFlags;
+    status |= traced(RVGet_iSNSDiscoveryConfig(hba->device, &hba->IFW->iSNSInfo),
+                     "RVGet_iSNSDiscoveryConfig", instance);
+    hba->IFW->isnsModified = 0;
+  }
+  rereadBootcode(*hba);
+  if (status != RVXGT_NONE) {
+    LOG_ERROR("Error Read FW settings from HBA instance %d\n", instance);
+    return CORE_ERR_EXT;
+  }
+  if (HBA_LoadDDBs(instance, 'r') != RVXGT_NONE) {
+    LOG_ERROR("Error Read Targets from HBA instance %d\n", instance);
+    return CORE_ERR_EXT;
+  }
+  return 0;
+}
+
+uint32_t HBA_SaveWithoutAsking() { return saveWithoutAsking; }
+
+void HBA_SetSaveWithoutAsking(uint32_t value) { saveWithoutAsking = value; }
