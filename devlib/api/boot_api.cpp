@@ -397,7 +397,9 @@ RVXGT_STATUS RVdumpBootcode(RVXGT_HANDLE device) {
   if (call.failed()) return call.status();
   char fileName[256];
   snprintf(fileName, sizeof fileName, "%s%d.dl", kBootDumpBase, kBootDumpNumber);
-  UniqueFd file(::open(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kDumpFileMode));
+  // The name is fixed and relative: a link planted in its place must not redirect the write.
+  UniqueFd file(
+      ::open(fileName, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, kDumpFileMode));
   if (!file) {
     DEV_ERROR("RVdumpBootcode: could not open file %s.\n", fileName);
     return 1;

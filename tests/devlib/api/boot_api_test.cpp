@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -351,6 +353,11 @@ TEST_F(BootApi, AnErasedBootCodeAreaDumpsAsZerosThenTheRest) {
   EXPECT_EQ(RVdumpBootcode(device), 1u);
   ASSERT_EQ(mkdir("c:", 0700), 0);
   ASSERT_EQ(mkdir("c:/temp", 0700), 0);
+  // A link in the dump's place is refused and its target left alone.
+  ASSERT_EQ(symlink("elsewhere", "c:/temp/bootcode.dl0.dl"), 0);
+  EXPECT_EQ(RVdumpBootcode(device), 1u);
+  EXPECT_FALSE(std::filesystem::exists(scratchPath("c:/temp/elsewhere")));
+  ASSERT_EQ(unlink("c:/temp/bootcode.dl0.dl"), 0);
 
   ASSERT_EQ(RVEraseBootCode(device), RVXGT_NONE);
   ASSERT_EQ(RVdumpBootcode(device), RVXGT_NONE);
