@@ -16,6 +16,7 @@
 #include "framework/menu.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
+#include "ports/port_version_text.h"
 #include "support/hba_utils.h"
 
 namespace {
@@ -196,9 +197,7 @@ uint32_t HBA_dispHBAInfoByInst(uint32_t instance) {
   macLines(hba);
   PRINT("Driver Version           : %s\n", stringOf(hba->PortalInfo.DriverVersion).c_str());
   const std::string firmware = stringOf(hba->PortalInfo.FWVersion);
-  // Second-generation versions are shown as their first three numbers.
-  PRINT("Running Firmware Version : %s\n",
-        gen2 ? iutils_format_str_x_yy_xxx(firmware.c_str()) : firmware.c_str());
+  PRINT("Running Firmware Version : %s\n", iutils_get_trimmed_fw_version_v2(firmware.c_str(), hba));
   PRINT("ROM Version              : %s\n", stringOf(hba->PortalInfo.OptRomVersion).c_str());
   PRINT("iSCSI Version            : %s\n", iscsiVersionText(hba).c_str());
   bootVersionLines(hba, instance);
