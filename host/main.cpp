@@ -9,6 +9,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 
 #include "tarv/tarv.h"
 
@@ -49,6 +50,16 @@ int fail(const char* what, TARV_STATUS result) {
   return exitStatusOf(result);
 }
 
+/// The switch that repairs a stuck access lock: it must run without touching an adapter.
+constexpr const char kKillSemaphoreSwitch[] = "-killsem";
+
+bool needsAdapters(int argc, char** argv) {
+  for (int at = 1; at < argc; ++at) {
+    if (strcmp(argv[at], kKillSemaphoreSwitch) == 0) return false;
+  }
+  return true;
+}
+
 int runCommandLine(int argc, char** argv) {
   TARV_STATUS result;
   {
@@ -57,6 +68,8 @@ int runCommandLine(int argc, char** argv) {
     params.programPath = argv[0];
     params.nonInteractive = 1;
     result = tarv_Initialize(&params);
+    // A host without adapters still runs the command, which reports that no port is there.
+    if (result == TARV_STATUS_SUCCESS && needsAdapters(argc, argv)) tarv_ReLoadAdapters(1);
   }
   if (result == TARV_STATUS_SUCCESS) {
     TARV_OUTPUT console = {};

@@ -355,6 +355,69 @@ typedef struct TARV_ISCSIIPADDR {
 TARV_STATIC_ASSERT(offsetof(TARV_ISCSIIPADDR, type) == 16, iscsi_ipaddr_type);
 TARV_STATIC_ASSERT(sizeof(TARV_ISCSIIPADDR) == 20, iscsi_ipaddr_size);
 
+/* ---------------------------------------------------------------------------------------------
+ * Adapter table
+ *
+ * These exports return a signed 32-bit status: 0, a code of the status table, or a device
+ * status. A port instance is the port's slot in the table, 0 to 31; ports are numbered densely
+ * from 0 at each load, so an instance learnt before a reload may name another port afterwards.
+ * ------------------------------------------------------------------------------------------- */
+
+/** A loaded port as the library keeps it; only the library reads it. */
+struct hbaEntry_t;
+
+/**
+ * Loads every adapter port into the table, replacing the ports held before, and records the
+ * driver revision and the system boot time in tarvex.cfg (created when absent, else the two keys
+ * updated; a file that cannot be written changes nothing). `request` must be non-zero.
+ * Returns 0; 503 before tarv_Initialize; 502 for a zero request; 103 when no port could be
+ * loaded; 101 when memory ran out.
+ */
+TARV_EXPORT int32_t tarv_ReLoadAdapters(uint64_t request);
+/** Stores the number of loaded ports. 503 before tarv_Initialize; 502 for NULL; else 0. */
+TARV_EXPORT int32_t tarv_GetDiscoveredAdaptersCount(uint32_t* count);
+/**
+ * Fills one record per loaded port, in instance order, into `adapters`, which holds `size`
+ * records; no record is written past them. Stores the number of records written. Returns 502 for
+ * NULL or a size of 0, else the status of the last port's firmware-version read (0 without ports).
+ */
+TARV_EXPORT int32_t tarv_GetDiscoveredAdaptersInfo(uint32_t* count,
+                                                   TARV_DISCOVERED_ADAPTER* adapters,
+                                                   uint32_t size);
+/**
+ * Lists the ports on the console: TARV_OUTPUT_CONSOLE only (502 for NULL or another mode, 518 for
+ * TARV_OUTPUT_BUFFER). In interactive mode the table is reloaded first and the list pauses.
+ * The descriptor is not applied. Returns the list's result (172 without ports).
+ */
+TARV_EXPORT int32_t tarv_GetDiscoveredAdaptersInfoFormatted(const TARV_OUTPUT* output);
+/** 1 when a port is loaded at `instance`, else 0. */
+TARV_EXPORT int32_t tarv_IsValidPortInstance(uint32_t instance);
+/**
+ * Reloads the table and selects the current instance again. Returns 0; 172 with "No HBAs Detected
+ * in system" when that instance is no longer loaded; the load's failure. `unused` is not read.
+ */
+TARV_EXPORT int32_t tarv_RefreshPortInstance(uint64_t unused);
+/**
+ * Prints the port's banner on the console: TARV_OUTPUT_CONSOLE only (502 for NULL or another
+ * mode, 518 for TARV_OUTPUT_BUFFER). In interactive mode the instance becomes current and its
+ * banner is printed (0); otherwise the one-port summary is printed and its result returned (113
+ * without a port). The descriptor is not applied.
+ */
+TARV_EXPORT int32_t tarv_GetInstanceHeaderInfoFormatted(uint32_t instance,
+                                                        const TARV_OUTPUT* output);
+/**
+ * Makes the instance current and fills the fields of `header` that its description names; the
+ * others keep what the caller put there. 502 for NULL; 501 without a port at the instance; else
+ * the status of the port's firmware-version read.
+ */
+TARV_EXPORT int32_t tarv_GetInstanceHeaderInfo(uint32_t instance, TARV_INSTANCE_HEADER* header);
+/**
+ * The worker of tarv_GetInstanceHeaderInfo for a port of the table. A NULL port, or one without
+ * its settings block, gets the program version and "Not Available" as its name and short alias
+ * (result 0). 502 for a NULL header.
+ */
+TARV_EXPORT int32_t tarv_GetInstanceHeaderInfo_Implementation(const struct hbaEntry_t* port,
+                                                              TARV_INSTANCE_HEADER* header);
 /**
  * Copies an adapter address record into an exported one: all 24 bytes cleared, the 16 address
  * bytes copied, type 2 for a type word of 1 and type 1 otherwise. 502 for NULL; else 0.
@@ -369,6 +432,9 @@ TARV_EXPORT int32_t tarv_translate_TARV_IPADDR_to_ISCSIIPADDR(const TARV_IPADDR*
                                                               TARV_ISCSIIPADDR* out);
 /** Runs the console dialogue that removes the access lock's semaphore set; its result. */
 TARV_EXPORT int32_t tarv_KillSemaphore(void);
+/** Non-zero when the config file selects the new arrangement of the firmware-settings displays. */
+TARV_EXPORT uint8_t tarv_UseNew_FW_arrangement(void);
+
 /**
  * Writes the text of 16 address bytes into `text`, which holds at least 40 bytes: family 4 dotted
  * IPv4, 6 compact IPv6, 0 IPv6 when any of bytes 4 to 15 is non-zero, else IPv4. Returns 0; 502

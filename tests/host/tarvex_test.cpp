@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,8 @@ TEST(Tarvex, CommandOutputAloneReachesStandardOutput) {
             "Drifthold iSCSI HBA CLI\n"
             "Program Version : 1.6.00.20\n"
             "iRVXAPI : 00.06.03.32 OXRVX.DLL 06 IOCTL\n");
-  EXPECT_EQ(version.err, "");
+  // Standard error holds only what the start-up and the adapter load printed.
+  EXPECT_EQ(version.err.find("Program Version"), std::string::npos) << version.err;
 }
 
 TEST(Tarvex, ARefusedLineExplainsItselfAndExitsWithItsCode) {
@@ -114,6 +117,155 @@ TEST(Tarvex, AResultAbove255ExitsAs255) {
                              "library.\n"),
             std::string::npos)
       << outcome.err;
+}
+
+/// Runs the built tarvex on the simulated host of this case's folder, as `user` when given.
+Outcome runOnSim(const std::vector<std::string>& arguments, const char* user = nullptr) {
+  const std::string runner =
+      (std::filesystem::path(builtTarvex()).parent_path() / "tarvsim").string();
+  std::vector<std::string> line{"tarvex"};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  if (user != nullptr) setenv("TARVSIM_USER", user, 1);
+  Outcome outcome = run(runner, line);
+  unsetenv("TARVSIM_USER");
+  return outcome;
+}
+
+std::string simFile(const std::string& name) {
+  return std::string(getenv("TARVSIM_DIR")) + "/" + name;
+}
+
+/// The keep-alive time-out that -c shows for a port, or -1.
+int keepAliveShown(int port) {
+  const Outcome shown = runOnSim({"-c", std::to_string(port)});
+  std::smatch match;
+  static const std::regex line("KeepAliveTO +: +([0-9]+)");
+  if (shown.status != 0 || !std::regex_search(shown.out, match, line)) return -1;
+  return std::stoi(match[1]);
+}
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t found = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+  return found;
+}
+
+TEST(TarvexOnSimulatedHost, ListsEveryPort) {
+  const Outcome listed = runOnSim({"-i"});
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  EXPECT_EQ(occurrences(listed.out, "HBA Model:"), 11u) << listed.out;
+  EXPECT_NE(listed.out.find("10. HBA: 5 Port: 1 HBA Port Instance: 10"), std::string::npos)
+      << listed.out;
+
+  const Outcome one = runOnSim({"-i", "6"});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(occurrences(one.out, "HBA Model:"), 1u) << one.out;
+  EXPECT_NE(one.out.find("OXAJ315"), std::string::npos) << one.out;
+}
+
+TEST(TarvexOnSimulatedHost, RecordsTheDriverAndBootTimeInTheConfigFile) {
+  // A config file that is there keeps its settings and gets the two keys.
+  ASSERT_EQ(runOnSim({"-ver"}).status, 0);
+  const std::string kept = fileText(simFile("tarvex.cfg"));
+  EXPECT_NE(kept.find("iscsi.cli.irvxapi.bit.mask.2"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("tarvex.cli.last.inbox.driver.revision = "), std::string::npos) << kept;
+  EXPECT_NE(kept.find("tarvex.cli.last.system.boot.time = "), std::string::npos) << kept;
+
+  // The lock repair touches no adapter, so nothing is recorded.
+  std::filesystem::remove(simFile("tarvex.cfg"));
+  runOnSim({"-killsem"});
+  EXPECT_EQ(fileText(simFile("tarvex.cfg")).find("tarvex.cli.last"), std::string::npos);
+}
+
+/// Sets the keep-alive time-out of `port` and reads it back, resetting where the save left the
+/// reset to the user.
+int changeKeepAlive(int port, int value) {
+  const Outcome changed = runOnSim({"-n", std::to_string(port), "KATO", std::to_string(value)});
+  EXPECT_EQ(changed.status, 0) << changed.out << changed.err;
+  if ((changed.out + changed.err).find("Reset the HBA") != std::string::npos) {
+    EXPECT_EQ(runOnSim({"-b", std::to_string(port)}).status, 0);
+  }
+  return keepAliveShown(port);
+}
+
+TEST(TarvexOnSimulatedHost, ASettingChangesOnEveryModel) {
+  // One port of each model, through the driver and then through the closed library.
+  const int ports[] = {0, 2, 4, 6, 7, 9};
+  for (int port : ports) {
+    SCOPED_TRACE("driver, port " + std::to_string(port));
+    EXPECT_EQ(changeKeepAlive(port, 40 + port), 40 + port);
+  }
+  std::string config = fileText(simFile("tarvex.cfg"));
+  const std::string driverOnly = "iscsi.cli.irvxapi.bit.mask.1 = 0x00000000";
+  ASSERT_NE(config.find(driverOnly), std::string::npos) << config;
+  config.replace(config.find(driverOnly), driverOnly.size(),
+                 "iscsi.cli.irvxapi.bit.mask.1 = 0x00000034");
+  writeText(simFile("tarvex.cfg"), config);
+  for (int port : ports) {
+    SCOPED_TRACE("closed library, port " + std::to_string(port));
+    EXPECT_EQ(changeKeepAlive(port, 50 + port), 50 + port);
+  }
+}
+
+TEST(TarvexOnSimulatedHost, ConvergedPortsTakeTheTimeToLiveWithoutAReset) {
+  const Outcome changed = runOnSim({"-n", "4", "IPV4TTL", "99"});
+  EXPECT_EQ(changed.status, 0) << changed.err;
+  EXPECT_EQ((changed.out + changed.err).find("Reset the HBA"), std::string::npos) << changed.out;
+  std::smatch match;
+  const std::string shown = runOnSim({"-c", "4"}).out;
+  ASSERT_TRUE(std::regex_search(shown, match, std::regex("IPv4TTL +: +([0-9]+)")));
+  EXPECT_EQ(match[1], "99");
+}
+
+TEST(TarvexOnSimulatedHost, RefusedSettingsChangeNothing) {
+  const int before = keepAliveShown(0);
+  ASSERT_GT(before, 0);
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* user;
+    int status;
+  };
+  const Case cases[] = {
+      {{"-n", "0", "NOSUCHSETTING", "45"}, nullptr, 100},
+      {{"-n", "0", "KATO", "abc"}, nullptr, 100},
+      {{"-n", "0", "KATO"}, nullptr, 116},
+      {{"-n", "40", "KATO", "45"}, nullptr, 100},
+      {{"-n", "x1", "KATO", "45"}, nullptr, 100},
+      {{"-n", "0", "HBAALIAS", "x"}, nullptr, 100},
+      {{"-n", "0", "tgt_x", "1"}, nullptr, 100},
+      {{"-n", "6", "LRGFRM", "on"}, nullptr, 100},
+      {{"-n", "0", "KATO", "45"}, "operator", 169},
+  };
+  for (const Case& refused : cases) {
+    SCOPED_TRACE(refused.arguments[1] + " " + refused.arguments[2]);
+    const Outcome outcome = runOnSim(refused.arguments, refused.user);
+    EXPECT_EQ(outcome.status, refused.status) << outcome.out << outcome.err;
+    EXPECT_EQ(keepAliveShown(0), before);
+  }
+  const Outcome j315 = runOnSim({"-n", "6", "KATO", "47", "LRGFRM", "on"});
+  EXPECT_NE(j315.err.find("Unable to set LRGFRM for J315 HBAs"), std::string::npos) << j315.err;
+  EXPECT_NE(keepAliveShown(6), 47);
+}
+
+TEST(TarvexOnSimulatedHost, AnAdapterLineWithOneRefusedPairWritesNothing) {
+  const Outcome refused = runOnSim({"-nh", "0", "HBA_Alias", "kept-out", "HBATCPMWS", "1"});
+  EXPECT_EQ(refused.status, 100) << refused.out << refused.err;
+  EXPECT_NE(refused.out.find("Parameter HBATCPMWS is invalid.\n"), std::string::npos)
+      << refused.out;
+  EXPECT_EQ(runOnSim({"-ch", "0"}).out.find("kept-out"), std::string::npos);
+
+  const Outcome shortName = runOnSim({"-nh", "0", "ab", "1"});
+  EXPECT_EQ(shortName.status, 100);
+  EXPECT_NE(shortName.err.find("Suspected parameter name (too short): ab"), std::string::npos)
+      << shortName.err;
+}
+
+TEST(TarvexOnSimulatedHost, ShowsAddressControlBlockSupportOfAPort) {
+  const Outcome converged = runOnSim({"-acb", "0"});
+  EXPECT_EQ(converged.status, 0);
+  EXPECT_NE(converged.out.find("for port instance 0\n"), std::string::npos) << converged.out;
+  EXPECT_EQ(runOnSim({"-acb"}).status, 103);
+  EXPECT_EQ(runOnSim({"-b", "40"}).status, 100);
 }
 
 }  // namespace

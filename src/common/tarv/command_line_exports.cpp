@@ -4,6 +4,7 @@
 #include <memory>
 #include <new>
 
+#include "commands/command_frame.h"
 #include "commands/help_printers.h"
 #include "core/trace.h"
 #include "export_guard.h"
@@ -80,8 +81,11 @@ TARV_STATUS tarv_GetNonInteractiveArgsOutput(uint32_t count, char** args,
   if (output->mode != TARV_OUTPUT_CONSOLE || interactiveModeOn()) {
     return TARV_STATUS_INVALID_CALL_PARAMETER;
   }
-  return guarded(TARV_STATUS_UNABLE_TO_ALLOCATE_MEMORY,
-                 [&] { return parseCmdLine(count, args, paramTable); });
+  const TARV_STATUS result = guarded(TARV_STATUS_UNABLE_TO_ALLOCATE_MEMORY,
+                                     [&] { return parseCmdLine(count, args, paramTable); });
+  // What one line left pending, refused or not, must not reach the port of the next line.
+  cl_clearCommandPendingValues();
+  return result;
 }
 
 TARV_STATUS tarv_GetNonInteractiveCommandOutput(const char*, const TARV_OUTPUT*) {

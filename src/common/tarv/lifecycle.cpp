@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "adapter/device_library.h"
 #include "api/version.h"
 #include "base/text.h"
 #include "commands/help_printers.h"
@@ -13,6 +14,8 @@
 #include "framework/menu.h"
 #include "interactive_mode.h"
 #include "params/option_table.h"
+#include "ports/capabilities.h"
+#include "ports/port_table.h"
 #include "support/startup.h"
 #include "tarv/tarv.h"
 
@@ -47,6 +50,9 @@ TARV_STATUS initialize(const TARV_INIT_PARAMS& params) {
   if (silent) tarv_SetSilent(1);
   tarv_CleanGlobalVars();
   rc = GenInitialize();
+  HBA_init_debug_values();
+  // No config file is applied yet, so this leaves the device library's trace as it is.
+  HBA_init_rvx_trace(-1, 0);
   logRunStart("*** TARV RUN START 0 ***\n");
   if (rc == TARV_STATUS_SUCCESS && silent) tarv_SetSilent(1);
 
@@ -99,6 +105,7 @@ TARV_STATUS tarv_Initialize(const TARV_INIT_PARAMS* params) {
 }
 
 TARV_STATUS tarv_Cleanup() {
+  HBA_cleanup();
   trace_close_file();
   fflush(stdout);
   freeAllCmdTbl();
@@ -147,3 +154,5 @@ TARV_STATUS tarv_GetSaveLevelRequired(uint64_t, uint32_t* level) {
   *level = gvars.saveLevel;
   return TARV_STATUS_SUCCESS;
 }
+
+uint8_t tarv_UseNew_FW_arrangement() { return static_cast<uint8_t>(hba_use_new_FW_arrangement()); }

@@ -3,6 +3,7 @@
 // them first; the parser reads nothing else.
 #include "commands/help_printers.h"
 #include "commands/maintenance_switches.h"
+#include "commands/port_config_switches.h"
 #include "commands/registry.h"
 #include "menus/version_display.h"
 
@@ -15,6 +16,14 @@ constexpr menuItem_t plainSwitch(uint32_t number, const char* key, const char* k
           {kParamListEnd}, handler, nullptr, kMenuItemVisible};
 }
 
+/// A switch whose positional arguments `check` tests and stores before its handler runs.
+constexpr menuItem_t argumentSwitch(uint32_t number, const char* key, const char* keyword,
+                                    const char* label, MenuHandler handler,
+                                    MenuParamHandler check) {
+  return {number,          key,     keyword, label,           {kParamListEnd},
+          {kParamListEnd}, handler, check,   kMenuItemVisible};
+}
+
 }  // namespace
 
 menuItem_t cmdline[] = {
@@ -24,5 +33,15 @@ menuItem_t cmdline[] = {
     plainSwitch(4, "-ic", "internal code", "Display Internal Code Definitions", printInternalCode),
     plainSwitch(5, "-ver", "PROGVER", "Display Program Version Information", MM_displayVersion),
     plainSwitch(6, "-killsem", "killsem", "Distroy semaphor", cl_killsem),
+    argumentSwitch(7, "-c", "HBACFG", "Display HBA Configuration", cl_HBACFG, cl_HBACFG_params),
+    argumentSwitch(8, "-i", "HBAINFO", "Display HBA Information", cl_HBAINFO, cl_HBAINFO_params),
+    argumentSwitch(9, "-n", "SETCFG", "Set HBA Configuration", cl_SETCFG, cl_SETCFG_params),
+    argumentSwitch(10, "-nh", "SETHBACFG", "Set HBA Level Configuration", cl_SETHBACFG,
+                   cl_SETHBACFG_params),
+    argumentSwitch(11, "-ch", "HBACFG", "Display HBA Level Configuration", cl_GETHBACFG,
+                   cl_GETHBACFG_params),
+    argumentSwitch(12, "-b", "BOOTHBA", "Reset HBA", cl_BOOTHBA, cl_BOOTHBA_params),
+    argumentSwitch(13, "-acb", "ACBSUPPORTED", "Display ACB Support", cl_DisplayACBSupport,
+                   cl_DisplayACBSupport_params),
     kMenuEndItem,
 };

@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "base/api_records.h"
 #include "base/text.h"
 #include "params/option_table.h"
+#include "ports/port_table.h"
 #include "support/hba_utils.h"
 
 namespace {
@@ -99,6 +101,9 @@ uint32_t app_checkListOfDestinationHba() {
 uint32_t checkLinkspeed() {
   const char* speed = optionText(kOptLinkSpeed);
   if (paramTable[kOptAutoNeg].value == nullptr || speed == nullptr) return kParamInvalid;
+  // A fixed speed is offered only on copper ports.
+  const hbaEntry_t* hba = HBA_getCurrentHBA();
+  if (hba == nullptr || hba->PortalInfo.Type != kMediaCopper) return kParamInvalid;
   if (strcmp(speed, "100") != 0 && strcmp(speed, "10") != 0) return kParamInvalid;
   // A fixed speed is set only with auto-negotiation off.
   return optionNumber(kOptAutoNeg) == kOnOffOn ? kParamInvalid : kParamOk;

@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commands/command_frame.h"
 #include "core/host_services.h"
 #include "params/option_table.h"
+#include "ports/port_table.h"
+#include "ports/version_gates.h"
 
 namespace {
 
@@ -60,7 +63,10 @@ uint32_t readInstParam() {
 
 uint32_t setInstParam(const char* text) {
   if (text == nullptr) return kParamInvalid;
-  return storeOption<kOptInstance>(text);
+  const uint32_t result = storeOption<kOptInstance>(text);
+  // The named port becomes current before any check; an empty slot only records the number.
+  if (result == kParamOk) HBA_setCurrentInstance(static_cast<uint32_t>(optionNumber(kOptInstance)));
+  return result;
 }
 
 uint32_t checkInstParam() {
@@ -69,8 +75,13 @@ uint32_t checkInstParam() {
   if (paramTable[kOptInstance].value == nullptr) return kParamInvalid;
   // A typed instance counts ports from 1, so the range is that of the index it names: typed 32 is
   // the last slot, typed 0 names none.
-  const int64_t index = optionNumber(kOptInstance) - (typed ? 1 : 0);
+  const int64_t value = optionNumber(kOptInstance);
+  const int64_t index = value - (typed ? 1 : 0);
   if (index < 0 || index >= kPortSlots) return kParamInvalid;
+  if (cl_validatePortIndex(static_cast<int32_t>(value)) != kParamOk) return kParamInvalid;
+  const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(index));
+  if (hba == nullptr) return kParamInvalid;
+  hbaVersionCheck_SetHBAParams(hba);
   return kParamOk;
 }
 

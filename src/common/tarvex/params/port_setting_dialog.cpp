@@ -1,9 +1,11 @@
 // The port-setting dialog: one port firmware setting by name and value, asked for until the user
 // gives an empty name.
+#include "adapter/refresh.h"
 #include "core/trace.h"
 #include "framework/error_report.h"
 #include "framework/menu.h"
 #include "params/option_table.h"
+#include "ports/port_table.h"
 
 namespace {
 
@@ -20,18 +22,20 @@ uint32_t applySetting(paramEntry_t* settings, int32_t index, const char* value) 
     FW_clearParam(settings, index);
     return stored;
   }
+  // The applier skips a row whose check fails, so a refused value never reaches the image.
+  const int32_t applied = ParamsToIFW(settings, static_cast<uint32_t>(HBA_getCurrentInstance()));
   if (row.check != nullptr && row.check() != kParamOk) {
     PRINT("HBA parameter value %s invalid for %s.\n", value, row.optionName);
     FW_clearParam(settings, index);
   }
-  return kParamOk;
+  return static_cast<uint32_t>(applied);
 }
 
 }  // namespace
 
 uint32_t readHBAParam() {
   auto* settings = static_cast<paramEntry_t*>(paramTable[kOptHbaParam].value);
-  if (settings == nullptr) return kParamOk;
+  if (settings == nullptr || HBA_getCurrentHBA() == nullptr) return kParamOk;
   for (;;) {
     char name[kDialogLineSize];
     PRINT("Enter the HBA parameter to modify: ");

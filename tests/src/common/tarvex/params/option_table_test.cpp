@@ -2,12 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "base/api_records.h"
+#include "ports/port_table.h"
 #include "support/scratch.h"
 
 namespace {
+
+/// Fills every slot of the port table with a copper port of its own instance, as a load would;
+/// the instance checks ask the table.
+void loadEveryPortSlot() {
+  for (int32_t slot = 0; slot < kMaxPorts; ++slot) {
+    HBA_hbaTable[slot] = std::make_unique<hbaEntry_t>();
+    HBA_hbaTable[slot]->tableInst = slot;
+    HBA_hbaTable[slot]->PortalInfo.Type = kMediaCopper;
+  }
+  currentHBAInstance = 0;
+}
 
 /// Stores a value as a command handler does, set then check; the first failure is the result.
 uint32_t setThenCheck(ParamSetFn set, ParamCheckFn check, const char* text) {
@@ -189,6 +203,7 @@ TEST(OptionTable, PortListsNameAllOrDecimalInstances) {
 }
 
 TEST(OptionTable, LinkSpeedIsFixedOnlyWithAutoNegotiationOff) {
+  loadEveryPortSlot();
   EXPECT_EQ(setLinkspeed("10"), kParamOk);
   EXPECT_EQ(checkLinkspeed(), kParamInvalid);  // no -AUTONEG
   const std::vector<std::tuple<const char*, const char*, uint32_t>> cases = {
@@ -200,6 +215,11 @@ TEST(OptionTable, LinkSpeedIsFixedOnlyWithAutoNegotiationOff) {
     ASSERT_EQ(setLinkspeed(speed), kParamOk);
     EXPECT_EQ(checkLinkspeed(), expected) << autoNeg << " " << speed;
   }
+  // A fixed speed needs a current port, and a copper one.
+  HBA_hbaTable[0]->PortalInfo.Type = kMediaCopper + 1;
+  EXPECT_EQ(checkLinkspeed(), kParamInvalid);
+  currentHBAInstance = kNoCurrentPort;
+  EXPECT_EQ(checkLinkspeed(), kParamInvalid);
 }
 
 TEST(OptionTable, PauseIsSetByOnAndWithdrawnByOffAndSurvivesClears) {
@@ -222,6 +242,7 @@ TEST(OptionTable, PauseIsSetByOnAndWithdrawnByOffAndSurvivesClears) {
 }
 
 TEST(OptionTable, InstanceRangeAndPersistence) {
+  loadEveryPortSlot();
   EXPECT_EQ(setThenCheck(setInstParam, checkInstParam, "31"), kParamOk);
   EXPECT_EQ(setThenCheck(setInstParam, checkInstParam, "32"), kParamInvalid);
   EXPECT_EQ(setInstParam(nullptr), kParamInvalid);
@@ -230,9 +251,15 @@ TEST(OptionTable, InstanceRangeAndPersistence) {
   ASSERT_NE(paramTable[kOptInstance].value, nullptr);
   EXPECT_EQ(*static_cast<int32_t*>(paramTable[kOptInstance].value), 0);
   EXPECT_EQ(setInstParamInt(2147483648u), kParamInvalid);
+  // An instance is accepted only where a port is loaded, and the named port becomes current.
+  HBA_hbaTable[5].reset();
+  EXPECT_EQ(setThenCheck(setInstParam, checkInstParam, "5"), kParamInvalid);
+  EXPECT_EQ(setThenCheck(setInstParam, checkInstParam, "7"), kParamOk);
+  EXPECT_EQ(HBA_getCurrentInstance(), 7);
 }
 
 TEST(OptionTable, TypedInstancesCountFromOne) {
+  loadEveryPortSlot();
   const std::vector<std::pair<const char*, uint32_t>> cases = {
       {"1\n", kParamOk}, {"32\n", kParamOk}, {"0\n", kParamInvalid}, {"33\n", kParamInvalid}};
   for (const auto& [typed, expected] : cases) {
@@ -243,6 +270,7 @@ TEST(OptionTable, TypedInstancesCountFromOne) {
 }
 
 TEST(OptionTable, AnAnswerThatIsNoNumberDoesNotShiftTheNextCheck) {
+  loadEveryPortSlot();
   typeInput("abc\n");
   EXPECT_NE(readInstParam(), kParamOk);
   EXPECT_EQ(g_userSetFlag, 0u);

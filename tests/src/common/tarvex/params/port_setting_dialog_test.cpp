@@ -2,6 +2,7 @@
 
 #include "common/framework/console_fixture.h"
 #include "params/option_table.h"
+#include "ports/port_table.h"
 #include "support/scratch.h"
 
 namespace {
@@ -27,6 +28,10 @@ class PortSettingDialog : public ConsoleTest {
   void SetUp() override {
     ConsoleTest::SetUp();
     paramTable[kOptHbaParam].value = settings;
+    // The dialog edits the current port's settings.
+    HBA_hbaTable[0] = std::make_unique<hbaEntry_t>();
+    HBA_hbaTable[0]->IFW = std::make_unique<hbaIFW_t>();
+    currentHBAInstance = 0;
   }
   void TearDown() override {
     paramTable[kOptHbaParam].value = nullptr;
@@ -61,6 +66,14 @@ TEST_F(PortSettingDialog, WithoutASettingsTableItAsksNothing) {
   typeInput("WS\n7\n");
   EXPECT_EQ(readHBAParam(), kParamOk);
   EXPECT_EQ(printed(), "");
+}
+
+TEST_F(PortSettingDialog, WithoutACurrentPortItAsksNothing) {
+  currentHBAInstance = kNoCurrentPort;
+  typeInput("WS\n7\n");
+  EXPECT_EQ(readHBAParam(), kParamOk);
+  EXPECT_EQ(printed(), "");
+  EXPECT_EQ(windowScale(), -1);
 }
 
 }  // namespace
