@@ -22,14 +22,14 @@ bool modelRestoresDefaults(const hbaEntry_t& hba) {
   return model == kModelJ339 || CORE_IsiSCSIGen2ChipSupported(model) != 0;
 }
 
-// Warns when the port boots from SAN and, when its adapter may not be reset safely, asks whether
-// to reset all the same. True when the reset after the restore may run.
+// Warns when the port or its adapter boots from SAN and, when the adapter may not be reset
+// safely, asks whether to reset all the same. True when the reset after the restore may run.
 bool mayResetAfterRestore(const hbaEntry_t& hba, uint32_t instance) {
-  if (hbaBootcode_IsEnabled(&hba) == 0) return true;
+  const bool resettable = HBA_canReset(instance) != 0;
+  if (hbaBootcode_IsEnabled(&hba) == 0 && resettable) return true;
   LOG_WARNING("Possible OS Crash if booted from iSCSI and HBA is reset\n");
   LOG_WARNING("or boot target is logged out, or chap is converted.\n");
-  if (HBA_canReset(instance) != 0) return true;
-  return AskSaveWhenBootEnable() == 1;
+  return resettable || AskSaveWhenBootEnable() == 1;
 }
 
 }  // namespace
