@@ -18,7 +18,8 @@ DeviceCall::DeviceCall(RVXGT_HANDLE device, const char* name, const CallLines& l
   if (!lock_->held()) {
     status_ = lock_->status();
     if (lines_.noLock != nullptr) {
-      RVfprintf(device, where.file_name(), int(where.line()), kDevError, lines_.noLock, name);
+      RVfprintf(device, where.file_name(), int(where.line()), lines_.noLockLevel, lines_.noLock,
+                name);
     }
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "access/device_table.h"
 #include "base/status.h"
+#include "base/trace.h"
 #include "osdep/access_lock.h"
 
 /// The trace lines of a call. Each format takes the call's name; `exit` may go on with the status
@@ -14,6 +15,7 @@ struct CallLines {
   const char* enter = "Enter: %s\n";
   const char* exit = "Exit: %s, rc = %#x\n";
   const char* noLock = "%s: Cannot reserve mutex\n";
+  uint32_t noLockLevel = kDevError;
 };
 
 inline constexpr CallLines kQueryLines{};
@@ -35,7 +37,11 @@ inline constexpr CallLines kEnterOnlyLines{.exit = nullptr};
 inline constexpr CallLines kLateLines{.enter = nullptr};
 inline constexpr CallLines kLateWriteLines{.enter = nullptr, .exit = "Exit: %s: ret = %x\n"};
 inline constexpr CallLines kSendTargetsLines{.exit = "Exit: %s: ret = %x\n",
-                                             .noLock = "Enter/Exit: %s, unable to reserve mutex\n"};
+                                             .noLock = "Enter/Exit: %s, unable to reserve mutex\n",
+                                             .noLockLevel = kDevEntry};
+/// For a call that writes entry and exit lines of its own and a lock failure as a refusal.
+inline constexpr CallLines kOwnRefusedLockLines{
+    .enter = nullptr, .exit = nullptr, .noLockLevel = kDevRefusal};
 inline constexpr CallLines kLateErrorTextLines{.enter = nullptr,
                                                .exit = "Exit: %s, ret = 0x%x, ErrorStr=%s\n"};
 

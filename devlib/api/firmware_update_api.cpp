@@ -121,8 +121,10 @@ RVXGT_STATUS RVValidateCardFlashiSCSIBuffer(RVXGT_HANDLE device, uint32_t size,
                 port.hbaModel);
     return RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL;
   }
-  constexpr CallLines kLines{
-      .enter = nullptr, .exit = nullptr, .noLock = "Exit-%s: Cannot reserve mutex\n"};
+  constexpr CallLines kLines{.enter = nullptr,
+                             .exit = nullptr,
+                             .noLock = "Exit-%s: Cannot reserve mutex\n",
+                             .noLockLevel = kDevRefusal};
   DeviceCall call(device, kBufferName, kLines);
   if (call.failed()) return call.status();
   uint16_t revision = 0;
@@ -145,7 +147,7 @@ RVXGT_STATUS RVValidateCardFlashiSCSI(RVXGT_HANDLE device, const char* path) {
     DEV_REFUSAL("RVValidateCardFlashiSCSI: Model not supported, model = %#x\n", port.hbaModel);
     return RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL;
   }
-  DeviceCall call(device, "RVValidateCardFlashiSCSI", kOwnLines);
+  DeviceCall call(device, "RVValidateCardFlashiSCSI", kOwnRefusedLockLines);
   if (call.failed()) return call.status();
   RVXGT_STATUS status = RVXGT_BAD_FILENAME;
   ByteBuffer image;
