@@ -12,6 +12,7 @@
 #include <string>
 
 #include "access/device_table.h"
+#include "adapter/boot_code.h"
 #include "adapter/reset.h"
 #include "adapter/save_actions.h"
 #include "base/ids.h"
@@ -22,6 +23,7 @@
 #include "framework/param_entry.h"
 #include "params/option_table.h"
 #include "params/suphba_table.h"
+#include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "support/startup.h"
 
@@ -274,6 +276,203 @@ TEST_F(Commit, PortWithoutAnAddressIsNotSaved) {
   EXPECT_NE(printed().find("Save operation abandoned."), std::string::npos);
   EXPECT_EQ(simctl::resetCount(simPort(instance)), resets);
   EXPECT_EQ(port(instance).IFW->modified, IFW_MOD_NONE);  // re-read all the same
+}
+
+TEST_F(Commit, SaveWithoutResetWritesButNeverResets) {
+  load(false);
+  const uint32_t instance = firstOf(kModelJ327);
+  const uint16_t wanted = static_cast<uint16_t>(keepAlive(instance) + 5);
+  changeKeepAlive(port(instance), wanted);
+  currentHBAInstance = static_cast<int32_t>(instance);
+  const int64_t resets = simctl::resetCount(simPort(instance));
+  HBAFW_set_force_NORESET(1);
+  EXPECT_EQ(HBA_SaveHBASettings(instance), 0);
+  HBAFW_set_force_NORESET(0);
+  EXPECT_EQ(simctl::resetCount(simPort(instance)), resets);
+  EXPECT_NE(printed().find("only after an HBA reset"), std::string::npos);
+  HBA_cleanHBATable();
+  ASSERT_TRUE(simctl::powerCycle());
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  EXPECT_EQ(keepAlive(instance), wanted);
+}
+
+TEST_F(Commit, InconsistentZioIsRefusedBeforeAnyWrite) {
+  load(false);
+  const uint32_t instance = firstOf(kModelJ327);
+  hbaEntry_t& hba = port(instance);
+  currentHBAInstance = static_cast<int32_t>(instance);
+  FW& image = hba.IFW->IFW_image;
+  image.FWOptions |= 0x4000;
+  image.ZIO = 1;
+  EXPECT_EQ(HBAFW_CheckZIO(), 1u);
+  changeKeepAlive(hba, static_cast<uint16_t>(keepAlive(instance) + 1));
+  const int64_t requests = simctl::requestCount(simPort(instance));
+  EXPECT_EQ(HBA_SaveHBASettings(instance), 100);
+  EXPECT_NE(printed().find("the ZIO count must be valid (2 - 16)"), std::string::npos);
+  EXPECT_EQ(simctl::requestCount(simPort(instance)), requests);
+  image.ZIO = 2;
+  EXPECT_EQ(HBAFW_CheckZIO(), 0u);
+  image.FWOptions &= static_cast<uint16_t>(~0x4000);
+  image.ZIO = 0;
+  EXPECT_EQ(HBAFW_CheckZIO(), 0u);
+  currentHBAInstance = static_cast<int32_t>(firstOf(kModelY623));
+  EXPECT_EQ(HBAFW_CheckZIO(), 113u);  // no ZIO on second-generation ports
+  currentHBAInstance = kNoCurrentPort;
+  EXPECT_EQ(HBAFW_CheckZIO(), 113u);
+
+  EXPECT_EQ(HBAFW_checkHBAIFWChanges(instance), 1);
+  hba.IFW->modified = IFW_MOD_NONE;
+  EXPECT_EQ(HBAFW_checkHBAIFWChanges(instance), 0);
+  hba.IFW->isnsModified = 1;
+  EXPECT_EQ(HBAFW_checkHBAIFWChanges(instance), 1);
+  EXPECT_EQ(HBAFW_checkHBAIFWChanges(kMaxPorts - 1), 0);
+}
+
+TEST_F(Commit, ResetDecisionAfterAFlashUpdate) {
+  load(false);
+  const uint32_t instance = firstOf(kModelJ339);
+  EXPECT_EQ(HBAFW_get_reset_value(instance), kResetAdapter);
+  static char noReset[] = "NoReset";
+  static char reset[] = "RESET";
+  paramTable[kOptResetNoReset].value = noReset;
+  EXPECT_EQ(HBAFW_get_reset_value(instance), kResetDeclined);
+  paramTable[kOptResetNoReset].value = reset;
+  EXPECT_EQ(HBAFW_get_reset_value(instance), kResetAdapter);
+  paramTable[kOptResetNoReset].value = nullptr;
+  interactive();  // end of input declines
+  EXPECT_EQ(HBAFW_get_reset_value(instance), kResetDeclined);
+  EXPECT_NE(printed().find("Activate flash update when update complete (card reset) [Yes]?"),
+            std::string::npos);
+  paramTable[kOptInteractive].value = nullptr;
+
+  // Switch 8 spares Brisa adapters only; an adapter that boots is never reset.
+  CfgSwitch& flashReset = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_8_code;
+  setText(flashReset, "l");
+  EXPECT_EQ(HBAFW_get_reset_value(firstOf(kModelY623)), kResetSkipped);
+  EXPECT_EQ(HBAFW_get_reset_value(instance), kResetAdapter);
+  flashReset.active = 0;
+  ASSERT_TRUE(simctl::setBootSettings(simPort(instance), kBootOn, 0, 0));
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  EXPECT_EQ(HBAFW_get_reset_value(instance), kResetSkipped);
+}
+
+TEST_F(Commit, BootSettingsAreWrittenWithTheirDhcpPart) {
+  load(false);
+  const uint32_t instance = firstOf(kModelY734);
+  hbaEntry_t& hba = port(instance);
+  ASSERT_EQ(checkBootcodeSupport(&hba.BootcodeInfo.BootcodeData), 0);
+  hba.BootcodeInfo.BootcodeData.Flags = 0x5;
+  EXPECT_EQ(setBootcodeFlags(&hba, 8), 100);
+  EXPECT_EQ(hba.BootcodeInfo.BootcodeData.Flags, 0x5);
+  EXPECT_EQ(setBootcodeFlags(&hba, 5), 0);
+  EXPECT_EQ(hba.BootcodeInfo.BootcodeData.Flags, 0x205);
+  EXPECT_EQ(hba.BootcodeInfo.BootcodeDhcpData.UseRequireRootPath, 0x6C0);
+  EXPECT_EQ(hba.BootcodeInfo.modified, 1);
+  EXPECT_EQ(hbaBootcode_checkChanges(instance), 1);
+  EXPECT_EQ(hbaBootcode_IsEnabled(&hba), 1);
+  EXPECT_EQ(setBootcodeFlags(&hba, 2), 0);  // manual mode, no DHCP
+  strncpy(hba.BootcodeInfo.BootcodeDhcpData.VendorID, "vendor1", 8);
+  hba.BootcodeInfo.BootcodeDhcpData.VendorIDLength = 7;
+  EXPECT_EQ(hbaBootcode_SetBootcode(instance, &hba.BootcodeInfo, 1), 0);
+  EXPECT_EQ(hba.BootcodeInfo.modified, 0);
+  EXPECT_NE(printed().find("Successfully Saved DHCP Bootcode settings."), std::string::npos);
+
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  const HBABOOTCODE& read = port(instance).BootcodeInfo;
+  EXPECT_EQ(read.BootcodeData.Flags >> 8, 1);
+  EXPECT_STREQ(read.BootcodeDhcpData.VendorID, "vendor1");
+  EXPECT_EQ(HBA_canReset(instance), 0);
+
+  // The restore's boot step puts it back to boot disabled, no targets, no DHCP IDs, and notes
+  // that the adapter could not be reset.
+  EXPECT_EQ(bootcode_restore_factory_defaults(instance), 0);
+  EXPECT_EQ(bootcode_was_bfsstate(instance), 1u);
+  EXPECT_EQ(bootcode_is_restore_factory_defaults_mode(), 0u);
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  EXPECT_EQ(port(instance).BootcodeInfo.BootcodeData.Flags >> 8, 0);
+  EXPECT_EQ(port(instance).BootcodeInfo.BootcodeDhcpData.VendorIDLength, 0);
+  EXPECT_EQ(hbaBootcode_IsEnabled(&port(instance)), 0);
+
+  // Not on a first-generation adapter; bounded instances.
+  const uint32_t j339 = firstOf(kModelJ339);
+  port(j339).BootcodeInfo.BootcodeData.Flags = 0x100;
+  EXPECT_EQ(bootcode_restore_factory_defaults(j339), 0);
+  EXPECT_EQ(port(j339).BootcodeInfo.BootcodeData.Flags, 0x100);
+  EXPECT_EQ(bootcode_restore_factory_defaults(kMaxPorts), 103);
+  EXPECT_EQ(bootcode_set_bfsstate(kMaxPorts, 1), 1);
+  EXPECT_EQ(bootcode_was_bfsstate(kMaxPorts), 0u);
+}
+
+TEST_F(Commit, BootEnabledByTheStyleOfTheBootCode) {
+  hbaEntry_t j315{};
+  j315.hbaModel = static_cast<uint32_t>(kModelJ315);
+  BootcodeData& data = j315.BootcodeInfo.BootcodeData;
+  data.BootcodeValid = 1;
+  data.Flags = 0x8;
+  EXPECT_EQ(hbaBootcode_IsEnabled(&j315), 1);
+  data.Flags = 0xA;  // boot enabled but the BIOS switched off
+  EXPECT_EQ(hbaBootcode_IsEnabled(&j315), 0);
+  data.Flags = 0x100;  // a mode number means nothing to old-style boot code
+  EXPECT_EQ(hbaBootcode_IsEnabled(&j315), 0);
+  data.FCoEBootPorts = 1;
+  EXPECT_EQ(hbaBootcode_IsEnabled_iSCSI(&j315), 0);
+  EXPECT_EQ(hbaBootcode_IsEnabled(&j315), 1);
+  data.FCoEBootPorts = 0;
+  data.Flags = 0x8;
+  data.BootcodeValid = 0;  // no boot code reported
+  EXPECT_EQ(hbaBootcode_IsEnabled(&j315), 0);
+  for (const uint8_t unsupported : {13, 14, 15}) {
+    data.BootcodeValid = unsupported;
+    EXPECT_EQ(checkBootcodeSupport(&data), 131);
+  }
+  EXPECT_EQ(hbaBootcode_IsEnabled(nullptr), 0);
+}
+
+class IsnsCommit : public Commit {
+ protected:
+  /// Edits the port's iSNS settings: the simulated network's server, on or off.
+  static void editIsns(hbaEntry_t& hba, uint8_t perform) {
+    RVX_ISNS_CONFIG& isns = hba.IFW->iSNSInfo;
+    isns.performiSNSDiscovery = perform;
+    const uint8_t server[4] = {192, 0, 2, 53};
+    memcpy(isns.ipAddr.IPAddress, server, sizeof server);
+    hba.IFW->isnsModified = 1;
+  }
+};
+
+TEST_F(IsnsCommit, EditedSettingsAreWrittenAndAPortWithoutAcbGetsNone) {
+  load(false);
+  const uint32_t instance = firstOf(kModelJ315);
+  hbaEntry_t& hba = port(instance);
+  ASSERT_EQ(hba.IFW->acbSupported, 0u);
+  ASSERT_EQ(HBA_iSNSSupported(&hba), 1);
+  editIsns(hba, 1);
+  uint32_t reset = 0;
+  EXPECT_EQ(HBA_SavePort(&hba, &reset), 0);
+  EXPECT_EQ(hba.IFW->isnsModified, 0u);
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  EXPECT_EQ(port(instance).IFW->iSNSInfo.performiSNSDiscovery, 1);
+}
+
+TEST_F(IsnsCommit, RefusedWriteFailsOnlyWhenIsnsIsOrBecomesOn) {
+  // The closed library without its extra calls cannot take iSNS settings.
+  trace_config_values* settings = cfg_get_trace_cfg_values();
+  constexpr uint32_t kEveryFeature[5] = {1, 0, 0, 0xFFFFFFFF, 0};
+  ASSERT_TRUE(simctl::setClosedLibraryFeatures(kEveryFeature));
+  setText(settings->iscsi_cli_trace_irvx_0_code, "1");
+  setText(settings->iscsi_cli_trace_irvx_1_code, "0x00000024");
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  const uint32_t instance = firstOf(kModelJ327);
+  hbaEntry_t& hba = port(instance);
+  ASSERT_EQ(globalDevice[hba.device].isOPXAPIMode, 1u);
+  ASSERT_EQ(HBA_iSNSSupported(&hba), 1);
+  ASSERT_EQ(hba.IFW->iSNSInfo.performiSNSDiscovery, 0);
+  uint32_t reset = 0;
+  editIsns(hba, 0);  // off and staying off: nothing on the adapter changes
+  EXPECT_EQ(HBA_SavePort(&hba, &reset), 0);
+  editIsns(hba, 1);
+  EXPECT_EQ(HBA_SavePort(&hba, &reset), 105);
+  EXPECT_NE(printed().find("Failed to save the InitFW values."), std::string::npos);
 }
 
 }  // namespace
