@@ -216,20 +216,50 @@ void fillHeaderAddresses(const hbaEntry_t& hba, TARV_INSTANCE_HEADER& header) {
   if ((image.DeviceInfo.IPv6Options & kIPv6EnabledBit) != 0) header.ipv6Enabled = 1;
 }
 
-void traceHeader(const TARV_INSTANCE_HEADER& header) {
+/// The address text of an exported record, in a buffer of the caller's.
+std::string addressText(const TARV_IPADDR& address) { return tarv_IPToStr(&address); }
+
+/// The banner lines of the port, as the record holds them, into the trace.
+void traceHeader(const hbaEntry_t& hba, const TARV_INSTANCE_HEADER& header) {
   if (!trace_is_trace_needed(TraceLevel::Trace)) return;
-  LOG_TRACE("-------------------------------------------------------------\n");
-  LOG_TRACE("Program Version: %s Driver Version: %s\n", header.programVersion,
-            header.driverVersion);
+  constexpr const char kSeparator[] =
+      "-------------------------------------------------------------\n";
+  constexpr uint32_t kInterfaceCode = 0x20;
+  LOG_TRACE("%s", kSeparator);
+  LOG_TRACE("Program Version: %s Driver Version: %s IC: %x\n", header.programVersion,
+            header.driverVersion, kInterfaceCode);
   LOG_TRACE("FW Version: %s Type: %s\n", header.firmwareVersion, header.mediaType);
+  const std::string adapterAlias =
+      hba.hbaParms != nullptr ? stringOf(hba.hbaParms->hbaParms.Alias) : std::string();
+  LOG_TRACE("Current HBA/Port Information: HBA Alias: %s\n", adapterAlias.c_str());
   LOG_TRACE("HBA: %d Port: %d HBA Port Index: %d HBA Model: %s\n", header.adapterNumber,
             header.portNumber, header.instance + 1, header.model);
-  char address[kIPv6TextSize] = {};
-  snprintf(address, sizeof address, "%s", tarv_IPToStr(&header.ipv4Address));
-  LOG_TRACE("IP Address: %s    Link: %s \n", address, header.linkState);
+  const char* ipv4 =
+      header.ipv4Valid == 0 && hasIPv6Model(hba) ? "Source Address Not Valid" : nullptr;
+  LOG_TRACE("IP Address: %s    Link: %s \n",
+            ipv4 != nullptr ? ipv4 : addressText(header.ipv4Address).c_str(), header.linkState);
+  if (hasIPv6Model(hba)) {
+    if (header.ipv4Enabled == 0) LOG_TRACE("IPv4 Protocol is currently disabled.\n");
+    if (header.ipv6Enabled != 0) {
+      const struct {
+        const char* label;
+        const TARV_IPADDR& address;
+        uint8_t filled;
+      } lines[] = {{"IPv6 Link Local Address", header.linkLocal, header.linkLocalValid},
+                   {"IPv6 Routable Address 0", header.routable0, header.routable0Valid},
+                   {"IPv6 Routable Address 1", header.routable1, header.routable1Valid}};
+      for (const auto& line : lines) {
+        LOG_TRACE(
+            "%s: %s\n", line.label,
+            line.filled != 0 ? addressText(line.address).c_str() : "Source Address Not Valid");
+      }
+    } else {
+      LOG_TRACE("IPv6 Protocol is currently disabled.\n");
+    }
+  }
   LOG_TRACE("Port iSCSI Name: %s \n", header.iscsiName);
   LOG_TRACE("Port iSCSI Alias: %s \n", header.aliasShort);
-  LOG_TRACE("-------------------------------------------------------------\n");
+  LOG_TRACE("%s", kSeparator);
 }
 
 /// 502 unless the descriptor asks for the console; 518 for the buffer.
@@ -350,6 +380,6 @@ int32_t tarv_GetInstanceHeaderInfo_Implementation(const hbaEntry_t* hba,
   copyField(header->model, textOf(hba->BoardType), kModelChars);
   copyField(header->iscsiName, textOf(image.iSCSIName), kHeaderNameChars);
   copyField(header->aliasShort, textOf(image.Alias), kHeaderAliasChars);
-  traceHeader(*header);
+  traceHeader(*hba, *header);
   return static_cast<int32_t>(status);
 }

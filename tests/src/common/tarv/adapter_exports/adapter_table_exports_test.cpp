@@ -5,6 +5,7 @@
 #include <regex>
 #include <string>
 
+#include "core/config.h"
 #include "support/scratch.h"
 #include "tarv/tarv.h"
 
@@ -110,7 +111,18 @@ TEST(AdapterTable, TheHeaderRecordDescribesOnePort) {
 
   TARV_INSTANCE_HEADER header;
   memset(&header, 0x5A, sizeof header);
+  // The banner lines go to the trace while the record fills.
+  cfg_get_trace_cfg_values()->iscsi_cli_trace_level.value = 400;
   EXPECT_EQ(tarv_GetInstanceHeaderInfo(static_cast<uint32_t>(j327), &header), 0);
+  const int32_t j339 = instanceOf(records, count, "OXAJ339");
+  ASSERT_GE(j339, 0);
+  TARV_INSTANCE_HEADER ipv6{};
+  EXPECT_EQ(tarv_GetInstanceHeaderInfo(static_cast<uint32_t>(j339), &ipv6), 0);
+  EXPECT_EQ(ipv6.linkLocal.type, TARV_IPADDR_TYPE_IPV6);
+  EXPECT_EQ(ipv6.linkLocal.address[0], 0xfe);
+  EXPECT_EQ(ipv6.linkLocalValid, 1);
+  EXPECT_EQ(ipv6.modelCode, 0x3339u);
+  cfg_get_trace_cfg_values()->iscsi_cli_trace_level.value = 100;
   EXPECT_EQ(header.instance, static_cast<uint32_t>(j327));
   EXPECT_EQ(header.adapterNumber, records[j327].adapterNumber);
   EXPECT_EQ(header.portNumber, 0u);
