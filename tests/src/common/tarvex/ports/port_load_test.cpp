@@ -122,6 +122,20 @@ TEST_F(SimulatedPorts, LinkWordOfModelsWithoutOneIsTheDefault) {
   }
 }
 
+TEST_F(SimulatedPorts, ImageRereadKeepsTheMarksAndFetchesMissingParameters) {
+  loadAll();
+  hbaEntry_t* hba = HBA_getHBA(8);
+  const FW loaded = hba->IFW->IFW_image;
+  memset(hba->IFW->IFW_image.iSCSIName, 'x', 16);
+  hba->IFW->modified = IFW_MOD_INITFW;
+  hba->hbaParms.reset();
+  EXPECT_EQ(HBA_getHbaIFW(8), 0);
+  EXPECT_EQ(memcmp(&hba->IFW->IFW_image, &loaded, sizeof loaded), 0);
+  EXPECT_EQ(hba->IFW->modified, IFW_MOD_INITFW);
+  ASSERT_NE(hba->hbaParms, nullptr);
+  EXPECT_EQ(HBA_getHbaIFW(20), CORE_ERR_NO_HBA);
+}
+
 // Ports met in the order A0, B0, A1, then two without a serial number.
 TEST(LinkToParent, GroupsPortsBySerialNumberInLoadOrder) {
   const char* serials[] = {"A", "B", "A", "", ""};
