@@ -16,6 +16,7 @@
 #include "base/ids.h"
 #include "base/status.h"
 #include "sim_control.h"
+#include "support/driver_port.h"
 
 namespace {
 
@@ -31,17 +32,7 @@ class Identity : public testing::Test {
     ASSERT_EQ(RVISetAPIFeatures(&masks), RVXGT_NONE);
   }
 
-  static uint32_t firstPortOf(std::string_view model) {
-    uint32_t instance = 0;
-    while (instance < simctl::portCount() && simctl::modelOf(instance) != model) ++instance;
-    return instance;
-  }
-
-  static RVXGT_HANDLE open(uint32_t instance) {
-    RVXGT_HANDLE device = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(instance, &device), RVXGT_NONE) << instance;
-    return device;
-  }
+  static RVXGT_HANDLE open(uint32_t instance) { return openPort(instance); }
 
   static void writeVpd(uint32_t instance, std::vector<uint8_t> bytes) {
     bytes.resize(kVpdSize);

@@ -42,18 +42,7 @@ class AdapterParams : public testing::Test {
     ASSERT_TRUE(simctl::writeNvram(port_, kNetworkMacPort1, kMac1));
   }
 
-  static uint32_t firstPortOf(std::string_view model) {
-    uint32_t port = 0;
-    while (port < simctl::portCount() && simctl::modelOf(port) != model) ++port;
-    return port;
-  }
-
-  static RVXGT_HANDLE open_(uint32_t instance) {
-    RVXGT_HANDLE device = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(instance, &device), RVXGT_NONE);
-    return device;
-  }
-  RVXGT_HANDLE open() const { return open_(port_); }
+  RVXGT_HANDLE open() const { return openPort(port_); }
 
   RVXGT_HANDLE openThroughLibrary() {
     port_ = firstPortOf("Y512");
@@ -133,23 +122,23 @@ TEST_F(AdapterParams, LinkWordOfEachPhysicalPortGoesToItsOwnPlace) {
   ASSERT_EQ(simctl::physicalPortOf(port_ + 1), 1);
   ASSERT_EQ(simctl::adapterOf(port_ + 1), simctl::adapterOf(port_));
   for (const auto& row : kCases) {
-    const RVXGT_HANDLE device = open_(row.instance);
+    const RVXGT_HANDLE device = openPort(row.instance);
     ASSERT_EQ(RVSetAutoNegFlowCntlLinkSpd(device, row.word), RVXGT_NONE);
   }
   for (const auto& row : kCases) {
     SCOPED_TRACE(row.instance);
     uint16_t link = 0;
-    ASSERT_EQ(RVGetAutoNegFlowCntlLinkSpd(open_(row.instance), &link), RVXGT_NONE);
+    ASSERT_EQ(RVGetAutoNegFlowCntlLinkSpd(openPort(row.instance), &link), RVXGT_NONE);
     EXPECT_EQ(link, row.word);
   }
 }
 
 TEST_F(AdapterParams, LinkWordIsRefusedOnTheJ315AndConvergedPorts) {
   uint16_t link = 0x1234;
-  const RVXGT_HANDLE j315 = open_(firstPortOf("J315"));
+  const RVXGT_HANDLE j315 = openPort(firstPortOf("J315"));
   EXPECT_EQ(RVGetAutoNegFlowCntlLinkSpd(j315, &link), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
   EXPECT_EQ(RVSetAutoNegFlowCntlLinkSpd(j315, 0), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
-  const RVXGT_HANDLE y512 = open_(firstPortOf("Y512"));
+  const RVXGT_HANDLE y512 = openPort(firstPortOf("Y512"));
   EXPECT_NE(RVGetAutoNegFlowCntlLinkSpd(y512, &link), RVXGT_NONE);
   EXPECT_EQ(RVSetAutoNegFlowCntlLinkSpd(y512, 0), RVXGT_NOT_SUPPORTED_FOR_HBA_MODEL);
   EXPECT_EQ(link, 0x1234);
@@ -183,7 +172,7 @@ TEST_F(AdapterParams, VpdComesFromNvramOnlyOnSuccess) {
   marked.Version = 0;
   EXPECT_EQ(RVGetVPDInfo(device, &marked), RVXGT_UNKNOWN);
   marked.Version = kVpdInfoVersion;
-  EXPECT_EQ(RVGetVPDInfo(open_(firstPortOf("Y512")), &marked), RVXGT_UNKNOWN);
+  EXPECT_EQ(RVGetVPDInfo(openPort(firstPortOf("Y512")), &marked), RVXGT_UNKNOWN);
   EXPECT_EQ(RVGetVPDInfo(RVXGT_HANDLE(0x7777), nullptr), RVXGT_INVALID_HANDLE);
   EXPECT_EQ(marked.Data[0], 0xEE);
 }
@@ -213,7 +202,7 @@ TEST_F(AdapterParams, FirstGenerationParametersGoToNvramAndComeBack) {
     SCOPED_TRACE(row.model);
     const uint32_t instance = firstPortOf(row.model);
     ASSERT_TRUE(simctl::writeNvram(instance, 148, marker));
-    const RVXGT_HANDLE device = open_(instance);
+    const RVXGT_HANDLE device = openPort(instance);
     const HbaParms wanted = parameters(0x4000, 60, 0x11223344, "host-a");
     HbaParms copy = wanted;
     ASSERT_EQ(RVSetHBALevelParams(device, &copy), RVXGT_NONE);
@@ -254,7 +243,7 @@ TEST_F(AdapterParams, AFailedParameterWriteStillWritesTheRestAndFails) {
 
 TEST_F(AdapterParams, ConvergedAliasLivesInTheParameterRegion) {
   const uint32_t instance = firstPortOf("Y512");
-  const RVXGT_HANDLE device = open_(instance);
+  const RVXGT_HANDLE device = openPort(instance);
   Gen2FlashLayoutEntry entry{};
   ASSERT_EQ(GetGen2FlashLayoutEntryByIndex(device, kFltPortParameters, &entry, 0), RVXGT_NONE);
   const std::vector<uint8_t> before = simctl::readFlash(instance, entry.start, 2048);
@@ -283,7 +272,7 @@ TEST_F(AdapterParams, ConvergedAliasLivesInTheParameterRegion) {
 
 TEST_F(AdapterParams, WithoutAParameterRegionTheAliasIsNeitherReadNorWritten) {
   const uint32_t instance = firstPortOf("Y512");
-  const RVXGT_HANDLE device = open_(instance);
+  const RVXGT_HANDLE device = openPort(instance);
   Gen2FlashLayoutEntry entry{};
   ASSERT_EQ(GetGen2FlashLayoutEntryByIndex(device, kFltPortParameters, &entry, 0), RVXGT_NONE);
   const std::vector<uint8_t> before = simctl::readFlash(instance, entry.start, 2048);

@@ -40,17 +40,7 @@ class BootApi : public testing::Test {
     g_IRVApiFeatures = {0, kM2AcceptY734};
   }
 
-  static uint32_t firstPortOf(std::string_view model) {
-    uint32_t instance = 0;
-    while (instance < simctl::portCount() && simctl::modelOf(instance) != model) ++instance;
-    return instance;
-  }
-
-  static RVXGT_HANDLE open(uint32_t instance) {
-    RVXGT_HANDLE device = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(instance, &device), RVXGT_NONE) << instance;
-    return device;
-  }
+  static RVXGT_HANDLE open(uint32_t instance) { return openPort(instance); }
 
   static Gen2FlashLayoutEntry region(RVXGT_HANDLE device, uint32_t index) {
     Gen2FlashLayoutEntry entry{};

@@ -19,6 +19,7 @@
 #include "base/ids.h"
 #include "base/status.h"
 #include "sim_control.h"
+#include "support/driver_port.h"
 
 namespace {
 
@@ -38,17 +39,7 @@ class PortApi : public testing::Test {
     g_IRVApiFeatures = {0, kM2AcceptY734};
   }
 
-  static uint32_t firstPortOf(std::string_view model) {
-    uint32_t instance = 0;
-    while (instance < simctl::portCount() && simctl::modelOf(instance) != model) ++instance;
-    return instance;
-  }
-
-  static RVXGT_HANDLE open(uint32_t instance) {
-    RVXGT_HANDLE device = 0;
-    EXPECT_EQ(RVOpenDeviceiSCSI(instance, &device), RVXGT_NONE) << instance;
-    return device;
-  }
+  static RVXGT_HANDLE open(uint32_t instance) { return openPort(instance); }
 };
 
 /// The same calls through the driver (false) and through the closed library (true), which the
