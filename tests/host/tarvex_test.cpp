@@ -247,6 +247,17 @@ TEST(TarvexOnSimulatedHost, RefusedSettingsChangeNothing) {
   EXPECT_NE(keepAliveShown(6), 47);
 }
 
+TEST(TarvexOnSimulatedHost, AnAdapterLevelSettingHoldsForBothPortsOfTheAdapter) {
+  const Outcome changed = runOnSim({"-nh", "7", "HBA_Alias", "rack7"});
+  EXPECT_EQ(changed.status, 0) << changed.out << changed.err;
+  for (const char* port : {"7", "8"}) {
+    const Outcome shown = runOnSim({"-ch", port});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_TRUE(std::regex_search(shown.out, std::regex("HBA_Alias +: +rack7\n"))) << shown.out;
+  }
+  EXPECT_EQ(runOnSim({"-ch", "9"}).out.find("rack7"), std::string::npos);
+}
+
 TEST(TarvexOnSimulatedHost, AnAdapterLineWithOneRefusedPairWritesNothing) {
   const Outcome refused = runOnSim({"-nh", "0", "HBA_Alias", "kept-out", "HBATCPMWS", "1"});
   EXPECT_EQ(refused.status, 100) << refused.out << refused.err;
