@@ -428,6 +428,40 @@ TEST_F(Commit, BootEnabledByTheStyleOfTheBootCode) {
   EXPECT_EQ(hbaBootcode_IsEnabled(nullptr), 0);
 }
 
+TEST_F(Commit, AliasIsWrittenByTheSaveOfThePortThatWasEdited) {
+  load(false);
+  const uint32_t first = firstOf(kModelJ339);
+  const uint32_t second = first + 1;
+  ASSERT_EQ(port(first).parent_hba->port1, &port(second));
+  currentHBAInstance = static_cast<int32_t>(second);
+  strncpy(port(second).hbaParms->hbaParms.Alias, "second-port", kHbaAliasChars);
+  setHBAAliasModified(1);
+  uint32_t reset = 0;
+  EXPECT_EQ(HBA_SavePort(&port(first), &reset), 0);
+  EXPECT_EQ(HBA_aliasModifiedFor(static_cast<int32_t>(second)), 1u);
+  EXPECT_EQ(HBA_SavePort(&port(second), &reset), 0);
+  EXPECT_EQ(HBA_aliasModifiedFor(static_cast<int32_t>(second)), 0u);
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  EXPECT_STREQ(port(second).hbaParms->hbaParms.Alias, "second-port");
+}
+
+TEST_F(Commit, AliasOnlySaveShowsTheAliasOnBothPorts) {
+  load(false);
+  const uint32_t first = firstOf(kModelJ327);
+  const uint32_t second = first + 1;
+  currentHBAInstance = static_cast<int32_t>(first);
+  EXPECT_EQ(HBAFW_SaveHBA_Only_impl(first), 0);  // nothing edited: nothing written
+  EXPECT_EQ(printed().find("alias"), std::string::npos);
+  strncpy(port(first).hbaParms->hbaParms.Alias, "adapter-alias", kHbaAliasChars);
+  setHBAAliasModified(1);
+  EXPECT_EQ(HBAFW_SaveHBA_Only_impl(first), 0);
+  EXPECT_NE(printed().find("Successfully updated alias."), std::string::npos);
+  EXPECT_STREQ(port(second).hbaParms->hbaParms.Alias, "adapter-alias");
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  EXPECT_STREQ(port(first).hbaParms->hbaParms.Alias, "adapter-alias");
+  EXPECT_STREQ(port(second).hbaParms->hbaParms.Alias, "adapter-alias");
+}
+
 class IsnsCommit : public Commit {
  protected:
   /// Edits the port's iSNS settings: the simulated network's server, on or off.
