@@ -180,7 +180,8 @@ uint32_t HBA_DisplayInstFWSet(uint32_t instance) {
   PRINT("*** Displaying Port General Summary Information inst=%d ***\n", instance);
   uint32_t result =
       static_cast<uint32_t>(HBA_displayHBAInst(static_cast<int32_t>(instance), countFromOne()));
-  result |= HBA_DisplayHBANetSet(instance, 1);
+  // Blank lines part the labelled sections; fields stay on one line.
+  result |= HBA_DisplayHBANetSet(instance, fieldOutput() ? 0 : 1);
   result |= HBA_DisplayFWSettings(instance);
   return result;
 }
