@@ -21,6 +21,9 @@
 
 namespace {
 
+/// A driver status that fails a request.
+constexpr uint32_t kDriverFailure = 1;
+
 class PortScreens : public ConsoleTest {
  protected:
   void SetUp() override {
@@ -235,6 +238,24 @@ TEST_F(PortScreens, TheEditorOffersOnlyTheRowsThatApplyToThePort) {
     EXPECT_EQ(printed().find(std::string(HBAParam[row].optionName) + " ["), std::string::npos)
         << HBAParam[row].optionName;
   }
+}
+
+TEST_F(PortScreens, AFailedChipQueryIsReportedAndTheScreenGoesOn) {
+  const uint32_t instance = instanceOf(kModelJ327);
+  ASSERT_TRUE(simctl::failNextRequest(instance, kDriverFailure));
+  EXPECT_EQ(HBA_dispHBAInfoByInst(instance), 99u);
+  const std::string shown = printed();
+  EXPECT_NE(shown.find("inst " + std::to_string(instance) + " Call RVGetErrorStringiSCSI errMsg="),
+            std::string::npos);
+  EXPECT_NE(shown.find("Board Type               : Not Available\n"), std::string::npos);
+  EXPECT_NE(shown.find("Chip Version             : Not Available\n"), std::string::npos);
+  EXPECT_NE(shown.find("Serial Number            : "), std::string::npos);
+  clearPrinted();
+  EXPECT_EQ(HBA_DisplayFirmwareProperties(instance), 0u);
+  EXPECT_NE(
+      printed().find("FW Information for Instance: " + std::to_string(instance) + "\nFW Version: "),
+      std::string::npos)
+      << printed();
 }
 
 }  // namespace
