@@ -145,6 +145,7 @@ struct NvramValue {
   uint32_t offset;
   uint8_t bytes[kHbaAliasSize];
   uint32_t size;
+  bool afterSuccess = false;  ///< by mailbox, written only when the write before it succeeded
 };
 
 NvramValue wordValue(uint32_t offset, uint32_t word, uint32_t size) {
@@ -160,7 +161,7 @@ NvramValue aliasValue(const char* alias) {
 }
 
 /// Writes every value, by mailbox or as one NVRAM image write; the first failure is returned, and
-/// a mailbox write goes on after one.
+/// a mailbox write goes on after one, except to a value that needs the write before it.
 RVXGT_STATUS writeNvramValues(const DeviceCall& call, const NvramValue* values, size_t count,
                               const char* sendLine, const char* replyLine) {
   if (call.viaLibrary()) {
@@ -185,10 +186,12 @@ RVXGT_STATUS writeNvramValues(const DeviceCall& call, const NvramValue* values, 
     return IFOPXSetJxxxNVRamData(handle, 0, 0, sizeof image, image);
   }
   RVXGT_STATUS first = RVXGT_NONE;
+  RVXGT_STATUS previous = RVXGT_NONE;
   for (size_t i = 0; i < count; ++i) {
-    const RVXGT_STATUS status = writeNvramByMailbox(
-        call, values[i].offset, Bytes(values[i].bytes, values[i].size), sendLine, replyLine);
-    if (first == RVXGT_NONE) first = status;
+    if (values[i].afterSuccess && previous != RVXGT_NONE) continue;
+    previous = writeNvramByMailbox(call, values[i].offset, Bytes(values[i].bytes, values[i].size),
+                                   sendLine, replyLine);
+    if (first == RVXGT_NONE) first = previous;
   }
   return first;
 }
@@ -234,7 +237,7 @@ RVXGT_STATUS writeRegionAlias(const DeviceCall& call, const char* alias) {
 RVXGT_STATUS RVGetNetworkMac(RVXGT_HANDLE device, int32_t port, uint8_t* mac) {
   DeviceCall call(device, __func__, kOwnLines);
   if (call.failed()) return call.status();
-  DEV_TRACE("Enter: RVGetNetworkMac\n");
+  DEV_ENTER(device, "Enter: RVGetNetworkMac\n");
   RVXGT_STATUS status = RVXGT_NONE;
   if (mac == nullptr) {
     DEV_REFUSAL("RVGetNetworkMac: Null parameter\n");
@@ -321,12 +324,12 @@ RVXGT_STATUS RVGetVPDInfo(RVXGT_HANDLE device, VPDINFO* vpd) {
     DEV_REFUSAL("RVGetVPDInfo: Not UXT VendorID\n");
     return RVXGT_UNKNOWN;
   }
+  if (oxutil_IsiSCSIGen2ChipSupported(globalDevice[device].hbaModel) != 0) {
+    DEV_REFUSAL("*** RVGetVPDInfo: Wrong API for K7K Series Adapters\n");
+    return RVXGT_UNKNOWN;
+  }
   DeviceCall call(device, __func__, kBareExitLines);
   if (call.failed()) return call.status();
-  if (call.isConverged()) {
-    DEV_REFUSAL("*** RVGetVPDInfo: Wrong API for K7K Series Adapters\n");
-    return call.finish(RVXGT_UNKNOWN);
-  }
   const uint32_t offset = call.isJ315() ? JxxxNvram::kVpdJ315 : JxxxNvram::kVpd;
   if (call.viaLibrary()) {
     uint8_t data[JxxxNvram::kVpdSize] = {};
@@ -415,8 +418,9 @@ RVXGT_STATUS RVSetHBALevelParams(RVXGT_HANDLE device, const HbaParms* parms) {
   if (call.port().hbaModel == kModelJ339) {
     values[count++] = wordValue(JxxxNvram::kFragReassTimeout, parms->FragReassTimeout, 2);
     if (parms->ReservedTCPConfig != 0) {
-      values[count++] =
+      values[count] =
           wordValue(JxxxNvram::kReservedTcpConfig, exchangeHalves(parms->ReservedTCPConfig), 4);
+      values[count++].afterSuccess = true;
     }
   }
   values[count++] = aliasValue(parms->Alias);

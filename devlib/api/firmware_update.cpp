@@ -210,11 +210,10 @@ RVXGT_STATUS recoverFirstGeneration(RVXGT_HANDLE device, const char* path, uint3
 
 RVXGT_STATUS convergedChipRevision(RVXGT_HANDLE device, uint16_t* revision) {
   if (!isDeviceHandle(device) || revision == nullptr) return RVXGT_INVALID_PARAMETER;
-  *revision = 0;
-  if (globalDevice[device].chipVersion >= 1) {
-    *revision = uint16_t(globalDevice[device].chipVersion);
-    return RVXGT_NONE;
-  }
+  // The record's word is signed: a revision never read (all bits set) is no revision.
+  const int32_t recorded = static_cast<int32_t>(globalDevice[device].chipVersion);
+  *revision = uint16_t(recorded);
+  if (recorded >= 1) return RVXGT_NONE;
   ByteBuffer table;
   if (!makeZeroedBuffer(table, kFltEntries * sizeof(Gen2FlashLayoutEntry))) {
     return RVXGT_OUT_OF_MEMORY;
@@ -224,6 +223,7 @@ RVXGT_STATUS convergedChipRevision(RVXGT_HANDLE device, uint16_t* revision) {
       RVXGT_NONE) {
     return RVXGT_NONE;
   }
+  *revision = 0;
   uint8_t firmware = 0;
   uint8_t firmware2 = 0;
   getGen2FLTRegionNumberFromIndex(kFltFirmware, &firmware);

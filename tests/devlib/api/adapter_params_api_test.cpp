@@ -241,6 +241,21 @@ TEST_F(AdapterParams, AFailedParameterWriteStillWritesTheRestAndFails) {
   EXPECT_STREQ(got.Alias, "after");
 }
 
+TEST_F(AdapterParams, TheReservedWordWaitsForTheTimeoutWrittenBeforeIt) {
+  const RVXGT_HANDLE device = open();
+  HbaParms before = parameters(0x1000, 10, 0x01020304, "before");
+  ASSERT_EQ(RVSetHBALevelParams(device, &before), RVXGT_NONE);
+  ASSERT_TRUE(simctl::failMailbox(port_, 1, 1));  // the timeout's write
+  HbaParms after = parameters(0x3000, 20, 0x11223344, "after");
+  EXPECT_NE(RVSetHBALevelParams(device, &after), RVXGT_NONE);
+  HbaParms got{};
+  ASSERT_EQ(RVGetHBALevelParams(device, &got), RVXGT_NONE);
+  EXPECT_EQ(got.TCPMaxWindowSize, 0x3000);
+  EXPECT_EQ(got.FragReassTimeout, 10);
+  EXPECT_EQ(got.ReservedTCPConfig, 0x01020304u);  // not written after the refused timeout
+  EXPECT_STREQ(got.Alias, "after");
+}
+
 TEST_F(AdapterParams, ConvergedAliasLivesInTheParameterRegion) {
   const uint32_t instance = firstPortOf("Y512");
   const RVXGT_HANDLE device = openPort(instance);

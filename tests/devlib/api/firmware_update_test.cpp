@@ -353,9 +353,12 @@ TEST_F(FirmwareUpdate, AConvergedChipRevisionIsTheRecordsOrTheFirmwareRegionsOfT
   ASSERT_EQ(convergedChipRevision(device, &revision), RVXGT_NONE);
   EXPECT_EQ(revision, 7);
   // The Y512's layout holds the firmware region of index 44, not that of index 6.
-  globalDevice[device].chipVersion = 0;
-  ASSERT_EQ(convergedChipRevision(device, &revision), RVXGT_NONE);
-  EXPECT_EQ(revision, kRevisionByFirmware2Index);
+  for (const uint32_t unknown : {0u, kUnknownWord}) {
+    globalDevice[device].chipVersion = unknown;
+    revision = 0;
+    ASSERT_EQ(convergedChipRevision(device, &revision), RVXGT_NONE);
+    EXPECT_EQ(revision, kRevisionByFirmware2Index) << unknown;
+  }
 }
 
 std::vector<uint32_t> g_steps;
