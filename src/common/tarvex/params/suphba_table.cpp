@@ -20,9 +20,12 @@ constexpr uint32_t kPendingRows[kSupHbaRows] = {kOptHbaAlias, kOptHbaTcpMaxWindo
                                                 kOptHbaFragReassTimeout, kOptHbaReservedTcpConfig,
                                                 kOptHbaDelayedAck};
 
-/// The alias mark and the port it was raised for.
+/// The alias mark: one bit for each port whose alias was set and waits for its save.
 uint32_t hbaAliasModified = 0;
-int32_t g_hbaAliasInstance = kNoCurrentPort;
+
+uint32_t aliasBit(int32_t instance) {
+  return instance >= 0 && instance < kMaxPorts ? 1u << instance : 0;
+}
 
 const void* pending(uint32_t row) { return paramTable[kPendingRows[row]].value; }
 const int32_t* pendingNumber(uint32_t row) { return static_cast<const int32_t*>(pending(row)); }
@@ -68,16 +71,21 @@ constexpr paramEntry_t endRow(const char* name) {
 
 const int32_t hbaParamsIndexes[3] = {kOptHbaAlias, kOptHbaTcpMaxWindow, -1};
 
-uint32_t getHBAAliasModified() { return hbaAliasModified; }
+uint32_t getHBAAliasModified() { return hbaAliasModified != 0 ? 1 : 0; }
 
 void setHBAAliasModified(uint32_t value) {
-  hbaAliasModified = value;
-  g_hbaAliasInstance = value != 0 ? HBA_getCurrentInstance() : kNoCurrentPort;
+  if (value == 0) {
+    hbaAliasModified = 0;
+  } else {
+    hbaAliasModified |= aliasBit(HBA_getCurrentInstance());
+  }
 }
 
 uint32_t HBA_aliasModifiedFor(int32_t instance) {
-  return hbaAliasModified != 0 && g_hbaAliasInstance == instance ? 1 : 0;
+  return (hbaAliasModified & aliasBit(instance)) != 0 ? 1 : 0;
 }
+
+void HBA_clearAliasModifiedFor(int32_t instance) { hbaAliasModified &= ~aliasBit(instance); }
 
 void SHBA_clearPendingValues() {
   for (uint32_t row : kPendingRows) FW_clearParam(paramTable, row);

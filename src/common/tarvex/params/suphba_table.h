@@ -36,11 +36,14 @@ inline constexpr int64_t kFragReassTimeoutMax = 600;
 inline constexpr uint32_t kHbaAliasChars = 64;
 
 /// The alias mark: raised by an alias set for the port then current, cleared after the alias is
-/// written. Only a save of that port writes it.
+/// written. Only a save of that port writes it. Each port has its own mark; getHBAAliasModified
+/// is 1 while any is raised, and setHBAAliasModified(0) lowers them all.
 uint32_t getHBAAliasModified();
 void setHBAAliasModified(uint32_t value);
 /// 1 when the mark is raised for this instance, else 0.
 uint32_t HBA_aliasModifiedFor(int32_t instance);
+/// Lowers the mark of one port, after its alias was written.
+void HBA_clearAliasModifiedFor(int32_t instance);
 
 // Callbacks (get and to-record take the port's hbaEntry_t).
 uint32_t SHBA_getHbaAlias(void* hba, char* text);

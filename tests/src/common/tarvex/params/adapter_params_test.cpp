@@ -169,4 +169,20 @@ TEST_F(AdapterParams, AllPortsDisplayRestoresTheCurrentPortAndSkipsEmptySlots) {
   EXPECT_EQ(HBA_getCurrentInstance(), 0);
 }
 
+TEST_F(AdapterParams, EachEditedPortKeepsItsOwnAliasMark) {
+  port(0, kModelJ327);
+  ASSERT_EQ(SHBA_setHbaAlias("first"), 0u);
+  port(2, kModelJ339);
+  ASSERT_EQ(SHBA_setHbaAlias("second"), 0u);
+  EXPECT_EQ(HBA_aliasModifiedFor(0), 1u);
+  EXPECT_EQ(HBA_aliasModifiedFor(2), 1u);
+  EXPECT_EQ(HBA_aliasModifiedFor(1), 0u);
+  HBA_clearAliasModifiedFor(0);
+  EXPECT_EQ(HBA_aliasModifiedFor(0), 0u);
+  EXPECT_EQ(getHBAAliasModified(), 1u);
+  setHBAAliasModified(0);
+  EXPECT_EQ(HBA_aliasModifiedFor(2), 0u);
+  EXPECT_EQ(getHBAAliasModified(), 0u);
+}
+
 }  // namespace
