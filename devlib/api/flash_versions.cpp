@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "access/device_call.h"
+#include "access/image_file.h"
 #include "api/flash_api.h"
 #include "base/trace.h"
 #include "base/utilities.h"
@@ -20,6 +21,7 @@ namespace {
 
 /// The report's slots are 24 bytes; a version keeps at most 23 characters of one.
 constexpr uint32_t kReportSlotChars = kImageVersionChars - 1;
+constexpr off_t kLargestImageFile = off_t{1} << 30;
 static_assert(sizeof(OXFU_IMAGE_VERSIONS) == kComponentVersionCount * kImageVersionChars);
 
 RVXGT_STATUS finishWithText(const char* name, RVXGT_STATUS status) {
@@ -75,7 +77,13 @@ RVXGT_STATUS RVGetFileFlashVersions(SUBCOMPONENT_VERSIONS* versions, const char*
   if (end < 0 || lseek(file.get(), 0, SEEK_SET) != 0) {
     return finishWithText(kName, RVXGT_PERSISTENT_STORAGE_ERROR);
   }
-  std::vector<uint8_t> image(static_cast<size_t>(end));
+  // An image is far smaller than the largest file read whole; a bigger one is not held.
+  ByteBuffer image;
+  if (end > kLargestImageFile || !makeZeroedBuffer(image, static_cast<size_t>(end))) {
+    DEV_TRACE("Exit: RVGetFileFlashVersions, Out Of Memory ret = 0x%x, ErrorStr=%s\n",
+              RVXGT_OUT_OF_MEMORY, RVGetErrorStringiSCSI(RVXGT_OUT_OF_MEMORY));
+    return RVXGT_OUT_OF_MEMORY;
+  }
   size_t done = 0;
   while (done < image.size()) {
     const size_t chunk = std::min<size_t>(kVersionFileChunk, image.size() - done);

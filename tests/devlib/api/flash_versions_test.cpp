@@ -68,6 +68,13 @@ TEST_F(FlashVersions, MissingArgumentsFilesAndDamagedImagesAreRefused) {
   EXPECT_EQ(versions.BootLoader[0], 0);
 }
 
+TEST_F(FlashVersions, AFileTooLargeForAnImageIsNotReadIntoMemory) {
+  constexpr off_t kBeyondFourGiB = (off_t{5} << 30);
+  ASSERT_EQ(truncate(path_.c_str(), kBeyondFourGiB), 0);  // sparse: takes no room
+  SUBCOMPONENT_VERSIONS versions{};
+  EXPECT_EQ(RVGetFileFlashVersions(&versions, path_.c_str()), RVXGT_OUT_OF_MEMORY);
+}
+
 TEST_F(FlashVersions, SupportedAdaptersAreCutToTheCallersRoom) {
   OXFU_SUPPORTED_ADAPTER all[16] = {};
   uint32_t count = 0;
