@@ -3,12 +3,14 @@
 // update statuses, and the update of every adapter that fits a file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "access/identity.h"
 #include "adapter/firmware_update.h"
+#include "core/config.h"
 #include "core/core_errors.h"
 #include "image/image_builder.h"
 #include "loaded_ports.h"
@@ -139,6 +141,24 @@ TEST_F(FirmwareUpdate, EveryAdapterThatFitsTheFileIsUpdated) {
   EXPECT_EQ(HBA_update_all_fw(), CORE_STATUS_GOOD);
   EXPECT_TRUE(contains(console.text(), "Successful updates: 1")) << console.text();
   EXPECT_FALSE(contains(console.text(), "Failed     updates"));
+}
+
+TEST_F(FirmwareUpdate, AFamilyWhoseFlashUpdateIsSwitchedOffIsSkipped) {
+  // A J327 image of a later major also fits converged adapters; the Y623 refuses it.
+  loadAdapterOf("J327");
+  loadFirstPortOf("Y623");
+  std::string path = imageFile("J327", {3, 0, 1});
+  paramTable[kOptFirmwareFile].value = path.data();
+  for (const bool switchedOff : {false, true}) {
+    SCOPED_TRACE(switchedOff);
+    ConsoleCapture console;
+    CfgSwitch& brisa = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_19_code;
+    brisa.active = switchedOff ? 1 : 0;
+    std::snprintf(brisa.text, sizeof brisa.text, "%s", switchedOff ? "l" : "");
+    EXPECT_EQ(HBA_update_all_fw(), switchedOff ? CORE_STATUS_GOOD : CORE_ERR_FWUPD);
+    EXPECT_TRUE(contains(console.text(), "Successful updates: 1")) << console.text();
+    EXPECT_EQ(contains(console.text(), "Failed     updates: 1"), !switchedOff);
+  }
 }
 
 }  // namespace
