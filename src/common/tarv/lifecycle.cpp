@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "adapter/boot_code.h"
 #include "adapter/device_library.h"
 #include "api/version.h"
 #include "base/text.h"
@@ -53,6 +54,7 @@ TARV_STATUS initialize(const TARV_INIT_PARAMS& params) {
   HBA_init_debug_values();
   // No config file is applied yet, so this leaves the device library's trace as it is.
   HBA_init_rvx_trace(-1, 0);
+  bootcode_init_bfsstate();
   logRunStart("*** TARV RUN START 0 ***\n");
   if (rc == TARV_STATUS_SUCCESS && silent) tarv_SetSilent(1);
 

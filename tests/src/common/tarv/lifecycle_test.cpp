@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "adapter/boot_code.h"
 #include "base/bytes.h"
 #include "base/text.h"
 #include "core/config.h"
@@ -76,6 +77,14 @@ TEST(Lifecycle, TheVersionNeedsASuccessfulInitialisation) {
   EXPECT_TRUE(allBytesAre(version.reserved, 0));
   EXPECT_EQ(tarv_Cleanup(), TARV_STATUS_SUCCESS);
   EXPECT_EQ(tarv_IsInitialized(), 1) << "clean-up keeps the state record";
+}
+
+TEST(Lifecycle, AStartForgetsTheBootStatesOfThePreviousOne) {
+  ASSERT_EQ(bootcode_set_bfsstate(3, 1), 0);
+  ASSERT_EQ(bootcode_was_bfsstate(3), 1u);
+  ASSERT_EQ(tarv_Initialize(&kCommandLine), TARV_STATUS_SUCCESS);
+  EXPECT_EQ(bootcode_was_bfsstate(3), 0u);
+  EXPECT_EQ(tarv_Cleanup(), TARV_STATUS_SUCCESS);
 }
 
 TEST(Lifecycle, TheNonInteractiveByteSetsInteractiveModeAndPause) {
