@@ -59,7 +59,9 @@ RVXGT_STATUS RVGetInitFWFlash(RVXGT_HANDLE device, FW* fw) {
   if (fw == nullptr) return call.finish(RVXGT_INVALID_PARAMETER);
   uint8_t block[kBlockSize] = {};
   RVXGT_STATUS status;
-  if (call.viaLibrary()) {
+  // The library's own read of the flash block serves converged ports only; a first-generation
+  // port reads it by pass-through, which the library carries, as RVSetInitFW writes it.
+  if (call.viaLibrary() && call.isConverged()) {
     status = oxutil_GetInitFWFlashForOPXAPI(device, block);
     if (status != RVXGT_NONE) {
       DEV_ERROR(

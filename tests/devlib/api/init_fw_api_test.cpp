@@ -127,6 +127,19 @@ TEST_F(InitFwBlock, WhatTheClosedLibraryStoresTheDriverReadsAndTheOtherWay) {
   EXPECT_EQ(seen.IPAddr.IPAddress[3], 92);
 }
 
+TEST_F(InitFwBlock, AFirstGenerationPortThroughTheClosedLibraryReadsTheFlashBlockItWrote) {
+  choose("J339");
+  const RVXGT_HANDLE device = openThroughLibrary();
+  ASSERT_EQ(globalDevice[device].isOPXAPIMode, 1u);
+  FW fw{};
+  ASSERT_EQ(RVGetInitFWFlash(device, &fw), RVXGT_NONE);
+  setAddress(fw.IPAddr, 93);
+  ASSERT_EQ(RVSetInitFW(device, &fw), RVXGT_NONE);
+  FW seen{};
+  ASSERT_EQ(RVGetInitFWFlash(device, &seen), RVXGT_NONE);
+  EXPECT_EQ(memcmp(&seen, &fw, sizeof fw), 0);
+}
+
 TEST_F(InitFwBlock, AnAddressControlBlockAlreadyInUseStillReachesFlash) {
   const RVXGT_HANDLE device = open("J339");
   ACB acb{};
