@@ -138,6 +138,16 @@ TEST_F(InitFwBlock, AFirstGenerationPortThroughTheClosedLibraryReadsTheFlashBloc
   FW seen{};
   ASSERT_EQ(RVGetInitFWFlash(device, &seen), RVXGT_NONE);
   EXPECT_EQ(memcmp(&seen, &fw, sizeof fw), 0);
+  ACB acb{};
+  ASSERT_EQ(RVGetACB(device, &acb), RVXGT_NONE);
+  setAddress(acb.IPAddr, 94);
+  ASSERT_EQ(RVSetACB(device, &acb, kBothWrites), RVXGT_NONE);
+  FW running{};
+  ASSERT_EQ(RVGetInitFW(device, &running), RVXGT_NONE);
+  EXPECT_EQ(running.IPAddr.IPAddress[3], 94);
+  ASSERT_EQ(RVGetInitFWFlash(device, &seen), RVXGT_NONE);
+  EXPECT_EQ(seen.IPAddr.IPAddress[3], 94);
+  EXPECT_EQ(RVDisableACB(device), RVXGT_NONE);
 }
 
 TEST_F(InitFwBlock, AnAddressControlBlockAlreadyInUseStillReachesFlash) {
