@@ -10,6 +10,7 @@
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
 #include "params/suphba_table.h"
+#include "ports/port_index.h"
 #include "ports/port_table.h"
 
 namespace {
@@ -59,14 +60,7 @@ void printPortIndexMessage(const char* text) {
 
 }  // namespace
 
-uint32_t cl_validatePortIndex(int32_t index) {
-  for (int32_t slot = 0; slot < kMaxPorts; ++slot) {
-    const hbaEntry_t* hba = HBA_getHBA(slot);
-    if (hba == nullptr) continue;
-    if (hba->tableInst == index || hba->tableInst == index - 1) return kParamOk;
-  }
-  return kParamInvalid;
-}
+uint32_t cl_validatePortIndex(int32_t index) { return portIndexLoaded(index); }
 
 char* cl_getPopulatedBuffer(const char* text) {
   static char buffer[kPopulatedBufferSize];

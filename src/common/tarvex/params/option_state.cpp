@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "commands/command_frame.h"
 #include "core/host_services.h"
 #include "params/option_table.h"
+#include "ports/port_index.h"
 #include "ports/port_table.h"
 #include "ports/version_gates.h"
 
@@ -78,7 +78,7 @@ uint32_t checkInstParam() {
   const int64_t value = optionNumber(kOptInstance);
   const int64_t index = value - (typed ? 1 : 0);
   if (index < 0 || index >= kPortSlots) return kParamInvalid;
-  if (cl_validatePortIndex(static_cast<int32_t>(value)) != kParamOk) return kParamInvalid;
+  if (portIndexLoaded(static_cast<int32_t>(value)) != kParamOk) return kParamInvalid;
   const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(index));
   if (hba == nullptr) return kParamInvalid;
   hbaVersionCheck_SetHBAParams(hba);
