@@ -51,7 +51,8 @@ inline constexpr const char* DEFAULT_ROUTER_STATE_STRING[] = {
 void formatAddressState(uint8_t state, char* text);
 void formatRouterState(uint8_t state, char* text);
 
-// Link rows: the record is the port's hbaEntry_t; each write raises linkConfigModified; 0.
+// Link rows: the record is the port's hbaEntry_t; each write raises linkConfigModified; 0, or 100
+// with the word untouched while the row holds no value.
 uint32_t AUTONEGtoPort(void* hba, uint32_t mode);
 uint32_t getAUTONEG(void* hba, char* text);
 /// Speed codes of the Link_Speed value.

@@ -118,8 +118,8 @@ struct TextField {
 };
 
 /// An on/off setting of a port's link word: on sets `onSet`; off clears `offClear` and sets
-/// `offSet`; it reads as on while `shown` is set. Every write raises linkConfigModified. The
-/// record is the port's hbaEntry_t.
+/// `offSet`; it reads as on while `shown` is set. Every write raises linkConfigModified; a row
+/// without a pending value writes nothing and gives 100. The record is the port's hbaEntry_t.
 struct LinkBits {
   ValueRow value;
   uint16_t onSet;
@@ -250,10 +250,11 @@ uint32_t readText(void* record, char* text) {
 
 template <const auto& kLink>
 uint32_t writeLinkBits(void* record, uint32_t /*mode*/) {
-  if (record == nullptr) return kParamInvalid;
-  hbaPortConfig_t& link = static_cast<hbaEntry_t*>(record)->portConfigParams;
   const int32_t* value = pendingNumber(kLink.value);
-  if (value != nullptr && *value == kValueOn) {
+  // Without a value the row has nothing to say: "off" would switch the port's setting off.
+  if (record == nullptr || value == nullptr) return kParamInvalid;
+  hbaPortConfig_t& link = static_cast<hbaEntry_t*>(record)->portConfigParams;
+  if (*value == kValueOn) {
     link.linkConfig = static_cast<uint16_t>(link.linkConfig | kLink.onSet);
   } else {
     link.linkConfig = static_cast<uint16_t>((link.linkConfig & ~kLink.offClear) | kLink.offSet);

@@ -219,6 +219,7 @@ TEST_F(SettingChecks, IPv6EnableTakesOnlyOffWhereIPv6IsSuppressed) {
   addPort(0, kModelY623);
   trace_config_values* settings = cfg_get_trace_cfg_values();
   ASSERT_NE(settings, nullptr);
+  const trace_config_values saved = *settings;
   const struct {
     int32_t suppression;
     const char* text;
@@ -234,6 +235,7 @@ TEST_F(SettingChecks, IPv6EnableTakesOnlyOffWhereIPv6IsSuppressed) {
   // First-generation ports are never suppressed.
   addPort(0, kModelJ339);
   EXPECT_EQ(FW_searchSetParam(HBAParam, "EIPV6", "on"), kParamOk);
+  *settings = saved;
 }
 
 TEST_F(SettingChecks, TcpWindowRowIsForConvergedPortsOnly) {

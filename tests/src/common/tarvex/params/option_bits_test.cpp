@@ -293,6 +293,16 @@ TEST_F(ImageRows, LinkRowsEditTheLinkWordOnly) {
   ASSERT_EQ(HBAParam[PAR_Duplex_Full].toRecord(hba, 0), kParamOk);
   EXPECT_EQ(link.linkConfig, 0x8000);
   EXPECT_EQ(memcmp(&image, &imageOf(hba), sizeof image), 0) << "a link row changed the image";
+
+  // A row without a pending value is no "off": the word and its mark stay as they are.
+  HBAParam_clearAll();
+  link.linkConfig = 0xF000 | kLinkSpeed1000;
+  link.linkConfigModified = 0;
+  for (const uint32_t row : {PAR_Auto_neg_Link_Speed, PAR_Link_Speed, PAR_Duplex_Full}) {
+    EXPECT_EQ(HBAParam[row].toRecord(hba, 0), kParamInvalid) << HBAParam[row].optionName;
+  }
+  EXPECT_EQ(link.linkConfig, 0xF000 | kLinkSpeed1000);
+  EXPECT_EQ(link.linkConfigModified, 0u);
 }
 
 TEST_F(ImageRows, StateRowsShowNamesAndNumbersBeyondTheirTables) {
