@@ -78,6 +78,13 @@ int32_t commitPorts(hbaEntry_t* hba, uint32_t* resetNeeded) {
   return rc == CORE_STATUS_GOOD ? HBA_SavePort(port1, resetNeeded) : rc;
 }
 
+/// Re-reads a port; the alias it read replaces any alias still pending for it, so its mark goes
+/// too, and a later save of the port does not count a change it no longer holds.
+void rereadPort(int32_t instance) {
+  HBA_RefreshByInst(static_cast<uint32_t>(instance));
+  HBA_clearAliasModifiedFor(instance);
+}
+
 /// 1 when this port or the other port of its adapter boots from SAN.
 bool adapterBoots(const hbaEntry_t* hba, uint32_t instance) {
   return hbaBootcode_IsEnabled(hba) == 1 || HBA_canReset(instance) == 0;
@@ -215,10 +222,10 @@ int32_t HBA_SaveHBASettings(uint32_t instance) {
 
   if (hasBothPorts(hba)) {
     hbaEntry_t* port1 = hba->parent_hba->port1;
-    HBA_RefreshByInst(static_cast<uint32_t>(hba->parent_hba->port0->tableInst));
-    HBA_RefreshByInst(static_cast<uint32_t>(port1->tableInst));
+    rereadPort(hba->parent_hba->port0->tableInst);
+    rereadPort(port1->tableInst);
   } else {
-    HBA_RefreshByInst(instance);
+    rereadPort(hba->tableInst);
   }
   return rc;
 }
@@ -252,7 +259,7 @@ int32_t HBAFW_SaveHBA_Only_impl(uint32_t instance) {
     }
   }
   pauseWhenAsked();
-  setHBAAliasModified(0);
+  HBA_clearAliasModifiedFor(static_cast<int32_t>(instance));
   return rc;
 }
 

@@ -205,7 +205,8 @@ int32_t HBA_SavePort(hbaEntry_t* hba, uint32_t* resetNeeded) {
   if (hba->hbaParms != nullptr && HBA_aliasModifiedFor(hba->tableInst) == 1) {
     const RVXGT_STATUS status = RVSetHBAAlias(hba->device, hba->hbaParms->hbaParms.Alias);
     LOG_AT(TraceLevel::Low, "inst %u RVSetHBAAlias rc=0x%x\n", instance, status);
-    setHBAAliasModified(0);
+    // Only this port's mark: another port's alias still waits for that port's save.
+    HBA_clearAliasModifiedFor(hba->tableInst);
     if (status != RVXGT_NONE) {
       LOG_ERROR("inst %u alias write failed: 0x%x\n", instance, status);
       keepFirst(result, CORE_ERR_WRITE_FAILED);

@@ -445,6 +445,43 @@ TEST_F(Commit, AliasIsWrittenByTheSaveOfThePortThatWasEdited) {
   EXPECT_STREQ(port(second).hbaParms->hbaParms.Alias, "second-port");
 }
 
+TEST_F(Commit, SavingOnePortKeepsTheAliasPendingOnAnotherAdapter) {
+  load(false);
+  const uint32_t first = firstOf(kModelJ327);
+  const uint32_t other = firstOf(kModelJ339);
+  const uint32_t third = firstOf(kModelY623);
+  const auto edit = [&](uint32_t instance, const char* alias) {
+    currentHBAInstance = static_cast<int32_t>(instance);
+    strncpy(port(instance).hbaParms->hbaParms.Alias, alias, kHbaAliasChars);
+    setHBAAliasModified(1);
+  };
+  const auto pending = [](uint32_t instance) {
+    return HBA_aliasModifiedFor(static_cast<int32_t>(instance));
+  };
+  edit(first, "first-adapter");
+  edit(other, "other-adapter");
+  edit(third, "third-adapter");
+  uint32_t reset = 0;
+  EXPECT_EQ(HBA_SavePort(&port(first), &reset), 0);
+  EXPECT_EQ(pending(first), 0u);
+  EXPECT_EQ(pending(other), 1u);
+  EXPECT_EQ(HBAFW_SaveHBA_Only_impl(other), 0);
+  EXPECT_EQ(pending(other), 0u);
+  EXPECT_EQ(pending(third), 1u);
+  // The full save re-reads only its own adapter's ports.
+  edit(first + 1, "dropped-by-reread");
+  currentHBAInstance = static_cast<int32_t>(first);
+  EXPECT_EQ(HBA_SaveHBASettings(first), 0);
+  EXPECT_EQ(pending(first + 1), 0u);
+  EXPECT_EQ(pending(third), 1u);
+  EXPECT_EQ(HBA_SavePort(&port(third), &reset), 0);
+  EXPECT_EQ(getHBAAliasModified(), 0u);
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  EXPECT_STREQ(port(first).hbaParms->hbaParms.Alias, "first-adapter");
+  EXPECT_STREQ(port(other).hbaParms->hbaParms.Alias, "other-adapter");
+  EXPECT_STREQ(port(third).hbaParms->hbaParms.Alias, "third-adapter");
+}
+
 TEST_F(Commit, AliasOnlySaveShowsTheAliasOnBothPorts) {
   load(false);
   const uint32_t first = firstOf(kModelJ327);
