@@ -48,8 +48,8 @@ constexpr BootModeBits kBootModes[] = {
 };
 constexpr uint32_t kBootModeCount = sizeof kBootModes / sizeof kBootModes[0];
 
-uint32_t restoreMode = 0;
-uint32_t bfsState[kMaxPorts] = {};
+uint32_t loc_bootcode_restore_factory_defaults_mode = 0;
+uint32_t loc_bfsstate[kMaxPorts] = {};
 
 bool bootcodeReported(uint8_t valid) { return valid >= kBootcodeBios && valid <= kBootcodeUefi; }
 
@@ -153,22 +153,26 @@ int32_t hbaBootcode_SetBootcode(uint32_t instance, HBABOOTCODE* bootcode, uint32
   return rc;
 }
 
-void bootcode_set_restore_factory_defaults_mode(uint32_t value) { restoreMode = value; }
-uint32_t bootcode_is_restore_factory_defaults_mode() { return restoreMode; }
+void bootcode_set_restore_factory_defaults_mode(uint32_t value) {
+  loc_bootcode_restore_factory_defaults_mode = value;
+}
+uint32_t bootcode_is_restore_factory_defaults_mode() {
+  return loc_bootcode_restore_factory_defaults_mode;
+}
 
 int32_t bootcode_init_bfsstate() {
-  for (uint32_t& word : bfsState) word = 0;
+  for (uint32_t& word : loc_bfsstate) word = 0;
   return 0;
 }
 
 int32_t bootcode_set_bfsstate(uint32_t instance, uint32_t value) {
   if (instance >= static_cast<uint32_t>(kMaxPorts)) return 1;
-  bfsState[instance] = value;
+  loc_bfsstate[instance] = value;
   return 0;
 }
 
 uint32_t bootcode_was_bfsstate(uint32_t instance) {
-  return instance < static_cast<uint32_t>(kMaxPorts) ? bfsState[instance] : 0;
+  return instance < static_cast<uint32_t>(kMaxPorts) ? loc_bfsstate[instance] : 0;
 }
 
 int32_t bootcode_restore_factory_defaults(uint32_t instance) {

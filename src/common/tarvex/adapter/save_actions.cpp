@@ -24,7 +24,7 @@ constexpr uint8_t kZioCountMin = 2;
 constexpr const char kResetWord[] = "reset";
 constexpr const char kNoResetWord[] = "noreset";
 
-uint32_t forceNoReset = 0;
+uint32_t g_force_NORESET = 0;
 
 }  // namespace
 
@@ -42,8 +42,8 @@ int32_t HBAFW_checkHBAIFWChanges(uint32_t instance) {
   return hba->IFW->modified != IFW_MOD_NONE || hba->IFW->isnsModified != 0 ? 1 : 0;
 }
 
-uint32_t HBAFW_get_force_NORESET() { return forceNoReset; }
-void HBAFW_set_force_NORESET(uint32_t value) { forceNoReset = value; }
+uint32_t HBAFW_get_force_NORESET() { return g_force_NORESET; }
+void HBAFW_set_force_NORESET(uint32_t value) { g_force_NORESET = value; }
 
 resetDecision_t HBAFW_get_reset_value(uint32_t instance) {
   if (HBA_canReset(instance) == 0) {
