@@ -28,6 +28,19 @@ int32_t exportApplyOutput(const TARV_OUTPUT* output, bool* run);
 /// Detaches the caller's capture buffer after a Formatted export in buffer mode.
 void exportEndOutput(const TARV_OUTPUT* output);
 
+/// Ends the capture of a Formatted export however its handler ends: a handler cut short by a
+/// failure to get memory must not leave the library printing into a buffer the caller may free.
+class ExportOutputScope {
+ public:
+  explicit ExportOutputScope(const TARV_OUTPUT* output) : output_(output) {}
+  ExportOutputScope(const ExportOutputScope&) = delete;
+  ExportOutputScope& operator=(const ExportOutputScope&) = delete;
+  ~ExportOutputScope() { exportEndOutput(output_); }
+
+ private:
+  const TARV_OUTPUT* output_;
+};
+
 /// The Interactive form: select, guard, handler.
 template <typename Handler>
 int32_t exportInteractive(uint32_t instance, FeatureGuard guard, const char* traceLine,
@@ -50,8 +63,7 @@ int32_t exportFormatted(uint32_t instance, const TARV_OUTPUT* output, FeatureGua
     bool run = false;
     const int32_t applied = exportApplyOutput(output, &run);
     if (!run) return applied;
-    const auto result = static_cast<int32_t>(handler());
-    exportEndOutput(output);
-    return result;
+    const ExportOutputScope capture(output);
+    return static_cast<int32_t>(handler());
   });
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/trace.h"
@@ -63,6 +64,16 @@ TEST(ExportFrame, TheFormattedFormFollowsTheOutputMode) {
   // The capture ended with the call.
   PRINT("later\n");
   EXPECT_EQ(std::string(buffer).find("later"), std::string::npos) << buffer;
+
+  // A handler that runs out of memory ends the capture too.
+  memset(buffer, 0, sizeof buffer);
+  const auto failing = []() -> int {
+    PRINT("partial\n");
+    throw std::bad_alloc();
+  };
+  EXPECT_EQ(exportFormatted(0, &captured, nullptr, nullptr, failing), 504);
+  PRINT("after the failure\n");
+  EXPECT_EQ(std::string(buffer).find("after the failure"), std::string::npos) << buffer;
 }
 
 }  // namespace
