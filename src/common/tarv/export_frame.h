@@ -16,8 +16,12 @@ using FeatureGuard = RVXGT_STATUS (*)();
 /// Makes the instance current, without a range test: the selection stays for later calls.
 void exportSelectPort(uint32_t instance);
 
-/// True when `guard` refuses: the refusal text is printed and `traceLine` traced at level 400.
-/// A null guard refuses nothing.
+/// The level-400 line that names the feature of one of the driver-feature guards the exports
+/// ask, or null for another function.
+const char* exportGuardTraceLine(FeatureGuard guard);
+
+/// True when `guard` refuses: the refusal text is printed and `traceLine` (the guard's own line
+/// when null) traced at level 400. A null guard refuses nothing.
 bool exportFeatureRefused(FeatureGuard guard, const char* traceLine, const char* refusal = nullptr);
 
 /// Applies the descriptor for a Formatted export. Returns 0 when the handler is to run, or the
