@@ -234,10 +234,15 @@ void traceHeader(const hbaEntry_t& hba, const TARV_INSTANCE_HEADER& header) {
   LOG_TRACE("Current HBA/Port Information: HBA Alias: %s\n", adapterAlias.c_str());
   LOG_TRACE("HBA: %d Port: %d HBA Port Index: %d HBA Model: %s\n", header.adapterNumber,
             header.portNumber, header.instance + 1, header.model);
-  const char* ipv4 =
-      header.ipv4Valid == 0 && hasIPv6Model(hba) ? "Source Address Not Valid" : nullptr;
-  LOG_TRACE("IP Address: %s    Link: %s \n",
-            ipv4 != nullptr ? ipv4 : addressText(header.ipv4Address).c_str(), header.linkState);
+  // As the banner: the address is not shown as valid only while DHCP has not given one yet.
+  const FW& image = hba.IFW->IFW_image;
+  const bool dhcpPending =
+      (image.DeviceInfo.TCPOptions & kTcpDhcpBit) != 0 && image.IPv4AddrState != kAddressStateValid;
+  const char* ipv4 = dhcpPending && hasIPv6Model(hba) ? "Source Address Not Valid" : nullptr;
+  if (hba.IPv6Supported == 0 || HBA_isIPv4Enabled(static_cast<uint32_t>(hba.tableInst)) != 0) {
+    LOG_TRACE("IP Address: %s    Link: %s \n",
+              ipv4 != nullptr ? ipv4 : addressText(header.ipv4Address).c_str(), header.linkState);
+  }
   if (hasIPv6Model(hba)) {
     if (header.ipv4Enabled == 0) LOG_TRACE("IPv4 Protocol is currently disabled.\n");
     if (header.ipv6Enabled != 0) {
@@ -245,13 +250,19 @@ void traceHeader(const hbaEntry_t& hba, const TARV_INSTANCE_HEADER& header) {
         const char* label;
         const TARV_IPADDR& address;
         uint8_t filled;
-      } lines[] = {{"IPv6 Link Local Address", header.linkLocal, header.linkLocalValid},
-                   {"IPv6 Routable Address 0", header.routable0, header.routable0Valid},
-                   {"IPv6 Routable Address 1", header.routable1, header.routable1Valid}};
+        int32_t (*state)(const hbaEntry_t*, char*);
+      } lines[] = {{"IPv6 Link Local Address", header.linkLocal, header.linkLocalValid,
+                    get_IPv6LinkLocalAddrState},
+                   {"IPv6 Routable Address 0", header.routable0, header.routable0Valid,
+                    get_IPv6Address0State},
+                   {"IPv6 Routable Address 1", header.routable1, header.routable1Valid,
+                    get_IPv6Address1State}};
       for (const auto& line : lines) {
-        LOG_TRACE(
-            "%s: %s\n", line.label,
-            line.filled != 0 ? addressText(line.address).c_str() : "Source Address Not Valid");
+        char state[kAddressStateText] = {};
+        if (line.state(&hba, state) != 0) state[0] = '\0';
+        LOG_TRACE("%s: %s%s\n", line.label,
+                  line.filled != 0 ? addressText(line.address).c_str() : "Source Address Not Valid",
+                  state);
       }
     } else {
       LOG_TRACE("IPv6 Protocol is currently disabled.\n");
