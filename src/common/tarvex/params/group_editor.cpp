@@ -110,22 +110,23 @@ void raiseTaskTimeoutMark() {
   LOG_TRACE("inst %d taskMgmtTimeOutModified=1\n", hba->tableInst);
 }
 
-/// Asks one row until it holds a valid answer, keeps its value on Enter. False at end of input.
-bool editRow(paramEntry_t* table, uint32_t index, const char* current) {
+/// Asks one row until it holds a valid answer, keeps its value on Enter. At end of input the row
+/// is left as it was: nothing is stored for it.
+void editRow(paramEntry_t* table, uint32_t index, const char* current) {
   paramEntry_t& row = table[index];
   for (;;) {
     promptRow(row, current);
     char answer[kAnswerRoom];
-    if (ui_readUserInput(answer, sizeof answer) != 0) return false;
+    if (ui_readUserInput(answer, sizeof answer) != 0) return;
     if (answer[0] == '\0') {
       // Enter keeps the current setting: stored again whole, or nothing is pending.
       if (storeAndCheck(row, current) != kParamOk) FW_clearParam(table, index);
-      return true;
+      return;
     }
     const uint32_t result =
         strlen(answer) > kAnswerChars ? kParamInvalid : storeAndCheck(row, answer);
     if (named(row, kTaskTimeoutRow)) raiseTaskTimeoutMark();
-    if (result == kParamOk) return true;
+    if (result == kParamOk) return;
     PRINT("HBA parameter value %s invalid for %s.\n", shown(row, answer), nameOf(row));
     FW_clearParam(table, index);
   }
@@ -172,7 +173,7 @@ uint32_t HBA_readGrp(uint64_t group, paramEntry_t* table, void* record) {
     char current[kParamGetTextSize] = {};
     const uint32_t formatted = HBA_getCharVal(&row, record, current);
     if (!offered(row, formatted)) continue;
-    if (!editRow(table, i, current)) break;
+    editRow(table, i, current);
   }
   return 0;
 }

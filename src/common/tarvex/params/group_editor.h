@@ -11,8 +11,8 @@
 uint32_t HBA_getCharVal(const paramEntry_t* row, void* record, char* text);
 /// Asks every row of the group that applies ("%s [%s] :" with the current value), storing each
 /// answer as the row's pending value; Enter keeps the current value whole; a refused answer
-/// prints "HBA parameter value %s invalid for %s.\n" (a secret masked) and asks again; end of
-/// input ends the editor. 0.
+/// prints "HBA parameter value %s invalid for %s.\n" (a secret masked) and asks again; at end of
+/// input a row keeps nothing and the editor goes on with the next row. 0.
 uint32_t HBA_readGrp(uint64_t group, paramEntry_t* table, void* record);
 /// Prints one settings line: "%-35s :  %s%s\n" (option name, value, "(*)" for a read-only row),
 /// or in field output the value alone as "%s|". A secret row's value is masked.

@@ -140,16 +140,18 @@ TEST_F(GroupEditor, ASecretIsMaskedInThePromptAndTheRefusal) {
   EXPECT_NE(shown.find("CHAP_Secret [********] :"), std::string::npos);
   EXPECT_NE(shown.find("HBA parameter value ******** invalid for CHAP_Secret.\n"),
             std::string::npos);
-  // The end of input after the refusal ended the editor with nothing pending for the row.
+  // The end of input after the refusal left nothing pending for the row.
   EXPECT_EQ(g_rows[4].value, nullptr);
 }
 
-TEST_F(GroupEditor, EndOfInputEndsTheEditor) {
+TEST_F(GroupEditor, EndOfInputLeavesTheRemainingRowsWithoutAValue) {
   typeInput("5\n");
   EXPECT_EQ(HBA_readGrp(kGroup, g_rows, &g_record), 0u);
   EXPECT_EQ(pendingNumber(0), 5);
-  EXPECT_EQ(g_rows[1].value, nullptr);
-  EXPECT_EQ(printed().find("iSCSI_Name"), std::string::npos);
+  // The editor goes on to the next rows, and each of them keeps nothing.
+  EXPECT_NE(printed().find("iSCSI_Name [" + std::string(g_record.name) + "] :"), std::string::npos);
+  for (uint32_t row = 1; row <= 4; ++row) EXPECT_EQ(g_rows[row].value, nullptr) << row;
+  EXPECT_EQ(printed().find("invalid"), std::string::npos);
   // Without a record nothing is asked.
   clearPrinted();
   EXPECT_EQ(HBA_readGrp(kGroup, g_rows, nullptr), 0u);
