@@ -109,6 +109,9 @@ hbaEntry_t* portWithImage(uint32_t instance, uint32_t* result) {
 
 uint32_t countFromOne() { return in_interactive_mode() ? 1 : 0; }
 
+/// The listing of the settings table answers -1 whatever it printed.
+constexpr int32_t kShowParamResult = -1;
+
 }  // namespace
 
 uint32_t HBA_DisplayGeneralGroupSetting(paramEntry_t* table, void* record, uint64_t group) {
@@ -191,7 +194,13 @@ uint32_t HBA_DisplayAllFWSet() {
   uint32_t shown = 0;
   for (int32_t instance = 0; instance < kMaxPorts; ++instance) {
     HBA_setCurrentInstance(static_cast<uint32_t>(instance));
-    if (HBA_DisplayInstFWSet(static_cast<uint32_t>(instance)) != 0) break;
+    const uint32_t result = HBA_DisplayInstFWSet(static_cast<uint32_t>(instance));
+    // The slots are filled densely: the first empty one ends the walk. A loaded port whose
+    // display failed ends it too, and its failure is the result.
+    if (result != 0) {
+      if (HBA_getHBA(instance) != nullptr) return result;
+      break;
+    }
     ++shown;
   }
   if (shown == 0) {
@@ -235,20 +244,25 @@ uint32_t HBA_DispAllFirmwareProperties() {
   return result;
 }
 
-void show_HBAParam() {
+int32_t show_HBAParam() {
   for (uint32_t i = 0; HBAParam[i].id != kParamEndId; ++i) {
     const paramEntry_t& row = HBAParam[i];
     printf("ro=%d %-40s %-10s acb=%d\n", (row.kind & kParamReadOnly) != 0 ? 1 : 0,
            row.optionName != nullptr ? row.optionName : "",
            row.keyword != nullptr ? row.keyword : "", row.acbFlag);
   }
+  return kShowParamResult;
 }
 
-void HBA_DisplayTableTest(paramEntry_t* table, uint32_t /*unused*/) {
-  if (table == nullptr) return;
+uint32_t HBA_DisplayTableTest(paramEntry_t* table, uint32_t /*unused*/) {
+  if (table == nullptr) return CORE_ERR_INV;
   for (uint32_t i = 0; table[i].id != kParamEndId; ++i) {
     printf("%s 0x%x\n", table[i].optionName != nullptr ? table[i].optionName : "", table[i].kind);
   }
+  return 0;
 }
 
-void HBA_DisplayTableTestMain() { HBA_DisplayTableTest(HBAParam, 0); }
+uint32_t HBA_DisplayTableTestMain() {
+  HBA_DisplayTableTest(HBAParam, 0);
+  return 0;
+}

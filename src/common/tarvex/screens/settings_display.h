@@ -15,13 +15,15 @@ uint32_t HBA_DisplayFWGroupSetting(void* hba, uint64_t group);
 uint32_t HBA_DisplayFWSettings(uint32_t instance);
 /// The former display of every visible row in one list.
 uint32_t HBA_DisplayFWSettings_OLD(uint32_t instance);
-/// Everything about one port, or about every port (the current port is restored).
+/// Everything about one port, or about every port (the current port is restored; the walk ends
+/// at the first empty slot, or at a port whose display failed, with that failure).
 uint32_t HBA_DisplayInstFWSet(uint32_t instance);
 uint32_t HBA_DisplayAllFWSet();
 /// The firmware properties of one port, or of every port.
 uint32_t HBA_DisplayFirmwareProperties(uint32_t instance);
 uint32_t HBA_DispAllFirmwareProperties();
-/// Diagnostic listings of a table on standard output.
-void show_HBAParam();
-void HBA_DisplayTableTest(paramEntry_t* table, uint32_t unused);
-void HBA_DisplayTableTestMain();
+/// Diagnostic listings of a table on standard output: show_HBAParam answers -1, the table
+/// listing 100 without a table, else 0.
+int32_t show_HBAParam();
+uint32_t HBA_DisplayTableTest(paramEntry_t* table, uint32_t unused);
+uint32_t HBA_DisplayTableTestMain();

@@ -106,6 +106,22 @@ TEST_F(PortScreens, AllPortsDisplayShowsEveryPortAndRestoresTheCurrentOne) {
   EXPECT_EQ(HBA_getCurrentInstance(), 4);
 }
 
+TEST_F(PortScreens, AllPortsDisplayReturnsTheFailureOfALoadedPort) {
+  // The first port's image is gone and its device cannot be asked again: its display fails.
+  hbaEntry_t* first = HBA_getHBA(0);
+  first->IFW.reset();
+  const RVXGT_HANDLE device = first->device;
+  first->device = kClosedDevice;
+  HBA_setCurrentInstance(4);
+  const uint32_t result = HBA_DisplayAllFWSet();
+  first->device = device;
+  EXPECT_EQ(result, 103u);
+  const std::string shown = printed();
+  EXPECT_EQ(shown.find("No HBAs Detected"), std::string::npos);
+  EXPECT_EQ(shown.find("*** Displaying Port inst=1 ***\n"), std::string::npos);
+  EXPECT_EQ(HBA_getCurrentInstance(), 4);
+}
+
 TEST_F(PortScreens, AdapterScreenListsBothPortsOrTheRequestedOne) {
   const uint32_t instance = instanceOf(kModelJ339);
   const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
