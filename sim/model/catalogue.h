@@ -76,6 +76,8 @@ inline constexpr uint8_t kRegionVpd = 0x81;
 inline constexpr uint8_t kRegionBoardConfig = 0x71;
 inline constexpr uint8_t kRegionDcbx[4] = {0x76, 0x85, 0xA7, 0xA8};
 inline constexpr uint8_t kRegionFirmware = 0x97;
+/// The FCoE NVRAM of K7K physical port 0 and of every other port.
+inline constexpr uint8_t kRegionFcoeNvram[2] = {0x15, 0x17};
 
 /// The second port's initialise-firmware block lies this far into the region.
 inline constexpr uint32_t kInitFwPortStride = 0x8000;

@@ -109,6 +109,12 @@ void buildConvergedFlash(const Model& model, uint32_t adapter, uint32_t firstIns
     buildDcbx(model, regionBytes(model, flash, kRegionDcbx[port]));
   }
 
+  // A new adapter's FCoE functions do not boot from SAN; erased NVRAM would read as boot enabled.
+  for (uint8_t code : kRegionFcoeNvram) {
+    MutableBytes fcoe = regionBytes(model, flash, code);
+    std::fill(fcoe.begin(), fcoe.end(), 0);
+  }
+
   MutableBytes vpd = regionBytes(model, flash, kRegionVpd);
   buildVpd(model, serial, slice(vpd, 0, 1024));
 

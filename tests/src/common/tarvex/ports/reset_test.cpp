@@ -74,6 +74,30 @@ TEST_F(SimulatedPorts, BootOnEitherPortForbidsResettingTheAdapter) {
   EXPECT_EQ(HBA_setBootcodeEnabledAtRefresh(nullptr), CORE_ERR_NO_HBA);
 }
 
+// A new host boots from none of its ports, so each may be reset; FCoE boot set in a K7K port's
+// NVRAM forbids resetting its adapter.
+TEST_F(SimulatedPorts, NewHostBootsFromNoPortUntilAK7KPortBootsOverFcoe) {
+  loadAll();
+  for (int32_t instance = 0; instance < 11; ++instance) {
+    SCOPED_TRACE(instance);
+    const hbaEntry_t* hba = HBA_getHBA(instance);
+    EXPECT_EQ(hba->BootcodeInfo.BootcodeData.FCoEBootPorts, 0);
+    EXPECT_EQ(hba->bootcodeEnabledAtLoad, 0u);
+    EXPECT_EQ(HBA_canReset(static_cast<uint32_t>(instance)), 1);
+  }
+  ASSERT_EQ(simctl::modelOf(1), "Y512");
+  constexpr uint8_t kRegionFcoeNvramOtherPorts = 0x17;
+  constexpr uint32_t kHostParameters = 256;
+  const uint8_t fcoeBootOn[2] = {0x08, 0x00};
+  ASSERT_TRUE(simctl::writeRegion(1, kRegionFcoeNvramOtherPorts, kHostParameters, fcoeBootOn));
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  EXPECT_EQ(HBA_getHBA(0)->BootcodeInfo.BootcodeData.FCoEBootPorts, 2);  // physical port 1 + 1
+  EXPECT_EQ(HBA_canReset(0), 0);
+  EXPECT_EQ(HBA_canReset(1), 0);
+  EXPECT_EQ(HBA_getHBA(1)->bootcodeEnabledAtLoad, 1u);
+  EXPECT_EQ(HBA_canReset(2), 1);
+}
+
 TEST(CanReset, NeedsAnAdapter) {
   hbaEntry_t hba = {};
   EXPECT_EQ(HBA_canReset_impl(nullptr), 0);
