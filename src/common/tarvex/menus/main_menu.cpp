@@ -157,10 +157,13 @@ uint32_t bannerHeader() {
   return 0;
 }
 
+menuTbl_t mainMenuTable[] = {
+    {"tarvex Main Menu", "main Interactive Menu", "enter selection", 1, 0, bannerHeader, cmdList1},
+    {nullptr, "End Of Table"}};
+
 }  // namespace
 
-menuTbl_t mainMenu = {
-    "tarvex Main Menu", "main Interactive Menu", "enter selection", 1, 0, bannerHeader, cmdList1};
+menuTbl_t& mainMenu = mainMenuTable[0];
 
 int32_t get_IPv6LinkLocalAddrState(const hbaEntry_t* hba, char* text) {
   return writeState(hba, text, kIPv6LinkLocalAutoBit, true, &FW::IPv6LinkLocalAddrState);

@@ -27,7 +27,8 @@ uint32_t HBA_HOSTLevelInfoAndOperationsMenu();
 uint32_t HBA_HBALevelInfoAndOperationsMenu();
 uint32_t HBA_PORTLevelInfoAndOperationsMenu();
 
-extern menuTbl_t mainMenu;
+/// The first record of the main menu's two-record table.
+extern menuTbl_t& mainMenu;
 extern menuTbl_t hostLevelInfoAndOperationsTbl;
 extern menuTbl_t hbaLevelInfoAndOperationsTbl;
 extern menuTbl_t portLevelInfoAndOperationsTbl;
