@@ -3,14 +3,18 @@
 // operations of the table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "access/device_table.h"
 #include "access/identity.h"
 #include "base/ids.h"
 #include "port_fixture.h"
 #include "support/driver_port.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -88,6 +92,54 @@ TEST_F(SimulatedPorts, FamilySwitchLeavesTheFirstGenerationOutWithDenseInstances
     EXPECT_EQ(hba->tableInst, instance);
     EXPECT_TRUE(CORE_IsiSCSIGen2ChipSupported(static_cast<int32_t>(hba->hbaModel)));
   }
+}
+
+/// The driver requests logged so far, one line each.
+std::vector<std::string> loggedRequests(const std::string& path) {
+  std::ifstream log(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) {
+    if (line.rfind("request ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The node read of the second Y512 port fails: the port is dropped and linked to no adapter,
+// unless config switch 11 keeps it. A reload logged beforehand tells which request of the next
+// reload that read is.
+TEST_F(SimulatedPorts, PortWhoseNodeReadFailsIsDroppedUnlessSwitch11KeepsIt) {
+  const std::string log = scratchPath("requests.log");
+  setenv("TARVSIM_LOG", log.c_str(), 1);
+  loadAll();
+  for (const char* keep : {"", "l"}) {
+    SCOPED_TRACE(keep);
+    CfgSwitch& ignore = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_11_code;
+    ignore.active = 1;
+    strcpy(ignore.text, keep);
+    const size_t before = loggedRequests(log).size();
+    loadAll();
+    const std::vector<std::string> lines = loggedRequests(log);
+    const size_t reload = lines.size() - before;
+    size_t node = 0;
+    while (node < reload && lines[before + node].rfind("request EXT_CC_QUERY 1 1 ", 0) != 0) ++node;
+    ASSERT_LT(node, reload);
+    // The next reload sends the same requests; its node read of port 1 is this one's number.
+    setenv("TARVSIM_FAIL", std::to_string(lines.size() + node + 1).c_str(), 1);
+    ASSERT_EQ(HBA_initHBATable(), 0);
+    unsetenv("TARVSIM_FAIL");
+    ASSERT_NE(loggedRequests(log)[lines.size() + node].find("request EXT_CC_QUERY 1 1 "),
+              std::string::npos);
+    const bool kept = keep[0] != '\0';
+    EXPECT_EQ(loadedCount(), kept ? 11 : 10);
+    const hbaEntry_t* first = HBA_getHBA(0);
+    const hbaEntry_t* next = HBA_getHBA(1);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->tableInst, 1);
+    EXPECT_EQ(next->hbaPort, kept ? 1u : 0u);
+    EXPECT_EQ(first->parent_hba->port1, kept ? next : nullptr);
+    EXPECT_EQ(next->hbaNumber, kept ? 0u : 1u);
+  }
+  unsetenv("TARVSIM_LOG");
 }
 
 TEST_F(SimulatedPorts, ReloadReleasesTheTableItReplaces) {
