@@ -71,11 +71,16 @@ bool isJ315(const hbaEntry_t* hba) { return hba->hbaModel == static_cast<uint32_
 
 bool fieldOutput() { return checkFieldOutput() == kParamOk; }
 
+/// A section heading; field output carries the values alone.
+void heading(const char* format, uint32_t instance) {
+  if (!fieldOutput()) PRINT(format, instance);
+}
+
 template <size_t kCount>
 uint32_t showSections(hbaEntry_t* hba, uint32_t instance, const GroupSection (&sections)[kCount]) {
   uint32_t result = 0;
   for (const GroupSection& section : sections) {
-    if (section.heading != nullptr) PRINT(section.heading, instance);
+    if (section.heading != nullptr) heading(section.heading, instance);
     result |= HBA_DisplayFWGroupSetting(hba, section.group);
   }
   return result;
@@ -150,7 +155,7 @@ uint32_t HBA_DisplayFWSettings(uint32_t instance) {
     if (ipv6) result |= showSections(hba, instance, kClassicIPv6);
   }
   if (!isJ315(hba)) {
-    PRINT("*** Displaying Remaining parameters inst=%d ***\n", instance);
+    heading("*** Displaying Remaining parameters inst=%d ***\n", instance);
     HBA_printSettingLine(&kAcbSupportedLine, hba->IFW->acbSupported != 0 ? "on" : "off");
   }
   closingLine();
@@ -174,13 +179,15 @@ uint32_t HBA_DisplayFWSettings_OLD(uint32_t instance) {
 
 uint32_t HBA_DisplayInstFWSet(uint32_t instance) {
   if (HBA_getHBA(static_cast<int32_t>(instance)) == nullptr) return CORE_ERR_NO_HBA;
-  PRINT("\n");
-  PRINT("*******************************\n");
-  PRINT("*** Displaying Port inst=%d ***\n", instance);
-  PRINT("*******************************\n");
-  PRINT("*** Displaying HBA (Adapter) Level Information inst=%d ***\n", instance);
+  if (!fieldOutput()) {
+    PRINT("\n");
+    PRINT("*******************************\n");
+    PRINT("*** Displaying Port inst=%d ***\n", instance);
+    PRINT("*******************************\n");
+  }
+  heading("*** Displaying HBA (Adapter) Level Information inst=%d ***\n", instance);
   SHBA_Display_hbaparms_hbaparams(instance);
-  PRINT("*** Displaying Port General Summary Information inst=%d ***\n", instance);
+  heading("*** Displaying Port General Summary Information inst=%d ***\n", instance);
   uint32_t result =
       static_cast<uint32_t>(HBA_displayHBAInst(static_cast<int32_t>(instance), countFromOne()));
   // Blank lines part the labelled sections; fields stay on one line.

@@ -96,6 +96,18 @@ TEST_F(PortScreens, TheNetworkDisplayShowsTheStaticAddress) {
   FW_clearParam(paramTable, kOptFieldOutput);
 }
 
+TEST_F(PortScreens, FieldOutputOfAPortsSettingsHoldsNoHeadings) {
+  const uint32_t instance = instanceOf(kModelJ327);
+  HBA_setCurrentInstance(instance);
+  ASSERT_EQ(setFieldOutput("on"), 0u);
+  EXPECT_EQ(HBA_DisplayFWSettings(instance), 0u);
+  FW_clearParam(paramTable, kOptFieldOutput);
+  const std::string shown = printed();
+  EXPECT_EQ(shown.find("***"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(" :  "), std::string::npos) << shown;
+  EXPECT_NE(shown.find('|'), std::string::npos) << shown;
+}
+
 TEST_F(PortScreens, AllPortsDisplayShowsEveryPortAndRestoresTheCurrentOne) {
   HBA_setCurrentInstance(4);
   EXPECT_EQ(HBA_DisplayAllFWSet(), 0u);
