@@ -10,6 +10,7 @@
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
 #include "params/suphba_table.h"
+#include "ports/current_port_scope.h"
 #include "ports/port_index.h"
 #include "ports/port_table.h"
 
@@ -224,12 +225,15 @@ uint32_t cl_forPortOrEveryPort(PortOperation operation, const char* title) {
     if (HBA_getHBA(static_cast<int32_t>(instance)) == nullptr) return CORE_ERR_HBAINV;
     return operation(static_cast<uint32_t>(instance));
   }
+  CurrentPortScope restore;
   uint32_t result = kParamOk;
   uint32_t visited = 0;
   for (int32_t slot = 0; slot < kMaxPorts && result == kParamOk; ++slot) {
     const hbaEntry_t* hba = HBA_getHBA(slot);
     if (hba == nullptr) continue;
     printHeading(title, hba->tableInst);
+    // The operation may call menu-level routines, which work on the current port.
+    HBA_setCurrentInstance(static_cast<uint32_t>(hba->tableInst));
     result |= operation(static_cast<uint32_t>(hba->tableInst));
     ++visited;
   }
@@ -237,7 +241,7 @@ uint32_t cl_forPortOrEveryPort(PortOperation operation, const char* title) {
 }
 
 uint32_t cl_displayEveryPort(PortOperation display, const char* title) {
-  const int32_t previous = HBA_getCurrentInstance();
+  CurrentPortScope restore;
   uint32_t result = kParamOk;
   uint32_t shown = 0;
   for (int32_t slot = 0; slot < kMaxPorts; ++slot) {
@@ -248,7 +252,6 @@ uint32_t cl_displayEveryPort(PortOperation display, const char* title) {
     result = display(static_cast<uint32_t>(hba->tableInst));
     if (result == kParamOk) ++shown;
   }
-  if (previous >= 0) HBA_setCurrentInstance(static_cast<uint32_t>(previous));
   return shown == 0 ? noPorts() : result;
 }
 

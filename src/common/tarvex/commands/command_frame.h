@@ -48,8 +48,9 @@ using PortOperation = uint32_t (*)(uint32_t instance);
 
 /// The optional-port form that stops at the first failure: with a -I value the operation runs on
 /// that port (113 for an empty slot); otherwise on every present port in slot order while all
-/// succeed, each after the heading "\ninst %d *** `title` ***\n" (none for a null title), the
-/// results OR-ed together. 172 with "No HBAs Detected in system\n\n" when no port was visited.
+/// succeed, each made current after the heading "\ninst %d *** `title` ***\n" (none for a null
+/// title), the results OR-ed together; the port current before stays current. 172 with "No HBAs
+/// Detected in system\n\n" when no port was visited.
 uint32_t cl_forPortOrEveryPort(PortOperation operation, const char* title);
 
 /// The counting form of the displays: every present port gets its heading, becomes current and

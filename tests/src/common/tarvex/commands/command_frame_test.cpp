@@ -136,8 +136,10 @@ TEST_F(CommandFrame, SettersFindRowsByKeywordOrNameAndClearingDropsThem) {
 }
 
 std::vector<uint32_t> visited;
+std::vector<int32_t> currentSeen;
 uint32_t failOnPortOne(uint32_t instance) {
   visited.push_back(instance);
+  currentSeen.push_back(HBA_getCurrentInstance());
   return instance == 1 ? 102u : 0u;
 }
 uint32_t alwaysFails(uint32_t instance) {
@@ -149,9 +151,13 @@ RVXGT_STATUS admittingGuard() { return RVXGT_NONE; }
 
 TEST_F(CommandFrame, TheAllPortsFormsStopOrCountAsTheirSwitchesNeed) {
   loadPorts({0, 1, 2});
+  HBA_setCurrentInstance(2);
   visited.clear();
+  currentSeen.clear();
   EXPECT_EQ(cl_forPortOrEveryPort(failOnPortOne, "CHAP Table Entries"), 102u);
   EXPECT_EQ(visited, (std::vector<uint32_t>{0, 1}));
+  EXPECT_EQ(currentSeen, (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(HBA_getCurrentInstance(), 2);
   EXPECT_NE(printed().find("\ninst 1 *** CHAP Table Entries ***\n"), std::string::npos);
 
   // A given port alone; an empty slot is refused.
