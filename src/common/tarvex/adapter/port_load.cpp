@@ -379,14 +379,19 @@ void HBA_cleanup() {
 int32_t HBA_getHbaIFW(uint32_t instance) {
   hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
   if (hba == nullptr || hba->device == kClosedDevice) return CORE_ERR_NO_HBA;
-  if (hba->IFW == nullptr) {
+  const bool fresh = hba->IFW == nullptr;
+  if (fresh) {
     hba->IFW.reset(new (std::nothrow) hbaIFW_t());
     if (hba->IFW == nullptr) return CORE_ERR_MEM_FAIL;
   }
-  if (traced(RVGetInitFW(hba->device, &hba->IFW->IFW_image), "RVGetInitFW", instance) !=
-      RVXGT_NONE) {
+  // A failed read leaves the image as it was, and no block at all when there was none: a
+  // cleared image taken for the port's settings would be written back by the next save.
+  FW image{};
+  if (traced(RVGetInitFW(hba->device, &image), "RVGetInitFW", instance) != RVXGT_NONE) {
+    if (fresh) hba->IFW.reset();
     return CORE_ERR_RVX_FAIL;
   }
+  hba->IFW->IFW_image = image;
   if (readIsnsSettings(*hba, instance) != RVXGT_NONE) return CORE_ERR_RVX_FAIL;
   if (hba->hbaParms == nullptr) {
     hba->hbaParms.reset(new (std::nothrow) HBA_PARAMS());

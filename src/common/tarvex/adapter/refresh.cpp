@@ -181,10 +181,19 @@ int32_t HBA_RefreshByInst(uint32_t instance) {
       "RVGetHbaDevicePortalPropertyiSCSI", instance);
   status |= HBA_readLinkConfig(hba);
   hba->portConfigParams.taskMgmtTimeOutModified = 0;
-  status |= traced(RVGetInitFW(hba->device, &hba->IFW->IFW_image), "RVGetInitFW", instance);
+  // A block whose read failed keeps what the port held: a cleared copy taken for its settings
+  // would be written back by the next save.
+  FW image{};
+  const RVXGT_STATUS imageStatus =
+      traced(RVGetInitFW(hba->device, &image), "RVGetInitFW", instance);
+  if (imageStatus == RVXGT_NONE) hba->IFW->IFW_image = image;
+  status |= imageStatus;
   hba->IFW->modified = IFW_MOD_NONE;
-  status |= traced(RVGetHBALevelParams_Implementation(hba->device, hba->hbaParms.get()),
-                   "RVGetHBALevelParams", instance);
+  HBA_PARAMS params = *hba->hbaParms;
+  const RVXGT_STATUS paramsStatus = traced(RVGetHBALevelParams_Implementation(hba->device, &params),
+                                           "RVGetHBALevelParams", instance);
+  if (paramsStatus == RVXGT_NONE) *hba->hbaParms = params;
+  status |= paramsStatus;
   hba->hbaParms->modified = 0;
   if (HBA_iSNSSupported(hba) != 0 && OSD_iSNSSupported(hba->PortalInfo.DriverVersion) == 0) {
     hba->IFW->iSNSInfo.RequestFlags = kIsnsReadFlags;

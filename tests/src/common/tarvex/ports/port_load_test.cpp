@@ -11,6 +11,7 @@
 
 #include "access/device_table.h"
 #include "access/identity.h"
+#include "adapter/refresh.h"
 #include "base/ids.h"
 #include "port_fixture.h"
 #include "support/driver_port.h"
@@ -186,6 +187,37 @@ TEST_F(SimulatedPorts, ImageRereadKeepsTheMarksAndFetchesMissingParameters) {
   EXPECT_EQ(hba->IFW->modified, IFW_MOD_INITFW);
   ASSERT_NE(hba->hbaParms, nullptr);
   EXPECT_EQ(HBA_getHbaIFW(20), CORE_ERR_NO_HBA);
+}
+
+TEST_F(SimulatedPorts, AFailedImageReadKeepsWhatThePortHeld) {
+  loadAll();
+  hbaEntry_t* hba = HBA_getHBA(8);
+  const FW loaded = hba->IFW->IFW_image;
+  ASSERT_TRUE(simctl::failNextRequest(8, 1));
+  EXPECT_EQ(HBA_getHbaIFW(8), CORE_ERR_RVX_FAIL);
+  EXPECT_EQ(memcmp(&hba->IFW->IFW_image, &loaded, sizeof loaded), 0);
+
+  // A port without a block gets none from a failed read, so the next use reads it again.
+  hba->IFW.reset();
+  ASSERT_TRUE(simctl::failNextRequest(8, 1));
+  EXPECT_EQ(HBA_getHbaIFW(8), CORE_ERR_RVX_FAIL);
+  EXPECT_EQ(hba->IFW, nullptr);
+  EXPECT_EQ(HBA_getHbaIFW(8), 0);
+  ASSERT_NE(hba->IFW, nullptr);
+  EXPECT_EQ(memcmp(&hba->IFW->IFW_image, &loaded, sizeof loaded), 0);
+
+  // The re-read of the whole port keeps the image and the adapter-level block of a failed read.
+  const HBA_PARAMS params = *hba->hbaParms;
+  for (uint32_t failing = 1; failing <= 12; ++failing) {
+    SCOPED_TRACE(failing);
+    CapturedOutput output;
+    // The first `failing` requests of the re-read fail, in time the image and parameter reads.
+    ASSERT_TRUE(simctl::setBusyReplies(8, failing, 1));
+    EXPECT_EQ(HBA_RefreshByInst(8), CORE_ERR_EXT);
+    ASSERT_TRUE(simctl::setBusyReplies(8, 0, 1));
+    EXPECT_EQ(memcmp(&hba->IFW->IFW_image, &loaded, sizeof loaded), 0);
+    EXPECT_EQ(memcmp(hba->hbaParms.get(), &params, sizeof params), 0);
+  }
 }
 
 // Ports met in the order A0, B0, A1, then two without a serial number.
