@@ -51,6 +51,8 @@ constexpr GroupSection kClassicIPv6[] = {
 };
 
 constexpr std::string_view kZioRows[] = {"ZIO", "FW_ZIO_Enable_Mode"};
+/// Second-generation ports neither show nor take the execution throttle.
+constexpr std::string_view kThrottleRows[] = {"ExeThrottle", "TGT_ExeThrottle"};
 constexpr std::string_view kJ327IPv4Row = "ENABLE_J327IPV4";
 /// The line of the image container's address-control-block support, always read only.
 constexpr paramEntry_t kAcbSupportedLine = {0,       "ACB_Supported", nullptr,
@@ -60,8 +62,9 @@ bool named(const paramEntry_t& row, std::string_view name) {
   return row.optionName != nullptr && name == row.optionName;
 }
 
-bool isZioRow(const paramEntry_t& row) {
-  for (std::string_view name : kZioRows) {
+template <size_t kCount>
+bool namedAny(const paramEntry_t& row, const std::string_view (&names)[kCount]) {
+  for (std::string_view name : names) {
     if (named(row, name)) return true;
   }
   return false;
@@ -126,7 +129,8 @@ uint32_t HBA_DisplayGeneralGroupSetting(paramEntry_t* table, void* record, uint6
     char value[kParamGetTextSize] = {};
     HBA_getCharVal(&row, record, value);
     if (row.groupMask == kParamHiddenGroup || (row.groupMask & group) != group) continue;
-    if (isZioRow(row) && checkIfZIOSupported() != 0) continue;
+    if (namedAny(row, kZioRows) && checkIfZIOSupported() != 0) continue;
+    if (namedAny(row, kThrottleRows) && suppress_4_Gen2Chip() != 0) continue;
     if (named(row, kJ327IPv4Row) && row.check != nullptr && row.check() == kParamNotApplicable) {
       continue;
     }

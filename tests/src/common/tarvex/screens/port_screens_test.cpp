@@ -73,10 +73,14 @@ TEST_F(PortScreens, TheSettingsDisplayShowsTheLoadedPortsValues) {
     EXPECT_NE(shown.find("Values noted with (*) are read only.\n"), std::string::npos);
     const bool j315 = hba->hbaModel == static_cast<uint32_t>(kModelJ315);
     EXPECT_EQ(shown.find("ACB_Supported") != std::string::npos, !j315);
-    // Second-generation ports never show the ZIO rows.
-    if (!j315 && hba->hbaModel != static_cast<uint32_t>(kModelJ339)) {
+    // Second-generation ports never show the ZIO rows or the execution throttle.
+    const bool converged = !j315 && hba->hbaModel != static_cast<uint32_t>(kModelJ339);
+    if (converged) {
       EXPECT_EQ(shown.find(std::string(HBAParam[PAR_ZIO].optionName) + " "), std::string::npos);
     }
+    EXPECT_EQ(
+        shown.find(std::string(HBAParam[PAR_ExeThrottle].optionName) + " ") == std::string::npos,
+        converged);
   }
 }
 
