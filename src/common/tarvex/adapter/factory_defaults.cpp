@@ -4,11 +4,13 @@
 
 #include "adapter/boot_code.h"
 #include "adapter/commit.h"
+#include "adapter/refresh.h"
 #include "adapter/reset.h"
 #include "api/defaults_api.h"
 #include "base/ids.h"
 #include "core/core_errors.h"
 #include "core/trace.h"
+#include "framework/param_entry.h"
 #include "ports/version_gates.h"
 
 namespace {
@@ -24,12 +26,17 @@ bool modelRestoresDefaults(const hbaEntry_t& hba) {
 
 // Warns when the port or its adapter boots from SAN and, when the adapter may not be reset
 // safely, asks whether to reset all the same. True when the reset after the restore may run.
+// Only a user who is asked and says yes lets the restore reset an adapter the host boots from:
+// outside interactive mode nobody is asked (a script resets with its own command), and saving
+// without asking is no answer.
 bool mayResetAfterRestore(const hbaEntry_t& hba, uint32_t instance) {
   const bool resettable = HBA_canReset(instance) != 0;
   if (hbaBootcode_IsEnabled(&hba) == 0 && resettable) return true;
   LOG_WARNING("Possible OS Crash if booted from iSCSI and HBA is reset\n");
   LOG_WARNING("or boot target is logged out, or chap is converted.\n");
-  return resettable || AskSaveWhenBootEnable() == 1;
+  if (resettable) return true;
+  if (in_interactive_mode() == 0 || HBA_SaveWithoutAsking() == 1) return false;
+  return AskSaveWhenBootEnable() == 1;
 }
 
 }  // namespace

@@ -323,8 +323,10 @@ int32_t HBA_update_all_fw() {
   int32_t attempted = 0;
   int32_t failed = 0;
   for (const parentHBA_t& adapter : parentHBAs) {
+    // An adapter is in use when it has a first port; one whose ports report no serial number has
+    // an empty key and is updated like any other.
     const hbaEntry_t* port = adapter.port0;
-    if (adapter.key[0] == '\0' || port == nullptr || !portFitsImage(*port, image)) continue;
+    if (port == nullptr || !portFitsImage(*port, image)) continue;
     if (flashUpdateSwitchedOff(static_cast<uint32_t>(port->tableInst))) {
       LOG_TRACE("inst %d Flash update switched off for this adapter family\n", port->tableInst);
       continue;

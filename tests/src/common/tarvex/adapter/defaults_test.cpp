@@ -7,8 +7,11 @@
 #include <cstring>
 
 #include "adapter/factory_defaults.h"
+#include "adapter/refresh.h"
 #include "core/core_errors.h"
+#include "framework/menu.h"
 #include "loaded_ports.h"
+#include "params/option_table.h"
 #include "sim_control.h"
 #include "support/scratch.h"
 
@@ -59,8 +62,13 @@ class Restore : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(simctl::available());
     setenv("TARVSIM_USER", "root", 1);
+    ui_menuInit(paramTable);
   }
-  void TearDown() override { unloadPorts(); }
+  void TearDown() override {
+    paramTable[kOptInteractive].value = nullptr;
+    HBA_SetSaveWithoutAsking(0);
+    unloadPorts();
+  }
 };
 
 TEST_F(Restore, RefusalsSendNothing) {
@@ -99,20 +107,31 @@ TEST_F(Restore, ARestoreIsFollowedByItsReset) {
 TEST_F(Restore, APortThatBootsFromSanIsResetOnlyWhenTheUserSaysYes) {
   struct Case {
     const char* answer;
+    bool interactive;
+    bool saveWithoutAsking;
     bool reset;
   };
-  // End of input comes last: once input has ended, no prompt reads again.
-  for (const Case& c : {Case{"yes\n", true}, Case{"no\n", false}, Case{"", false}}) {
-    SCOPED_TRACE(c.answer);
+  // Outside interactive mode, or when saves go without asking, nobody is asked: no reset. End of
+  // input comes last: once input has ended, no prompt reads again.
+  for (const Case& c : {Case{"yes\n", true, false, true}, Case{"yes\n", false, false, false},
+                        Case{"yes\n", true, true, false}, Case{"no\n", true, false, false},
+                        Case{"", true, false, false}}) {
+    SCOPED_TRACE(testing::Message() << c.answer << " interactive " << c.interactive
+                                    << " without asking " << c.saveWithoutAsking);
     hbaEntry_t& hba = loadFirstPortOf("Y512");
     hba.BootcodeInfo.BootcodeData.FCoEBootPorts = 1;
     const uint32_t port = static_cast<uint32_t>(hba.tableInst);
     const int64_t resets = simctl::resetCount(port);
+    static char on[] = "on";
+    paramTable[kOptInteractive].value = c.interactive ? on : nullptr;
+    HBA_SetSaveWithoutAsking(c.saveWithoutAsking ? 1 : 0);
     typeInput(c.answer);
     ConsoleCapture console;
     EXPECT_EQ(restoreDefaults_Implemention(&hba, "T"), CORE_STATUS_GOOD);
     EXPECT_NE(console.text().find("Possible OS Crash if booted from iSCSI and HBA is reset"),
               std::string::npos);
+    EXPECT_EQ(console.text().find("Save with boot enabled?") != std::string::npos,
+              c.interactive && !c.saveWithoutAsking);
     EXPECT_EQ(simctl::resetCount(port), resets + (c.reset ? 1 : 0));
     EXPECT_EQ(console.text().find("which was not done") != std::string::npos, !c.reset);
     unloadPorts();

@@ -143,6 +143,17 @@ TEST_F(FirmwareUpdate, EveryAdapterThatFitsTheFileIsUpdated) {
   EXPECT_FALSE(contains(console.text(), "Failed     updates"));
 }
 
+TEST_F(FirmwareUpdate, AnAdapterWithoutSerialNumberIsUpdatedToo) {
+  hbaEntry_t& hba = loadFirstPortOf("J315");
+  hba.parent_hba->key[0] = '\0';
+  std::string path = imageFile("J315", {1, 2, 3});
+  paramTable[kOptFirmwareFile].value = path.data();
+  ConsoleCapture console;
+  EXPECT_EQ(HBA_update_all_fw(), CORE_STATUS_GOOD);
+  EXPECT_TRUE(contains(console.text(), "Successful updates: 1")) << console.text();
+  EXPECT_FALSE(contains(console.text(), "There are no appropriate HBAs"));
+}
+
 TEST_F(FirmwareUpdate, AFamilyWhoseFlashUpdateIsSwitchedOffIsSkipped) {
   // A J327 image of a later major also fits converged adapters; the Y623 refuses it.
   loadAdapterOf("J327");
