@@ -228,8 +228,11 @@ RVXGT_STATUS hbaConfigureDCBXPortSettings() {
   LOG_TRACE(" hbaConfigureDCBXPortSettings supported for this adapter.\n");
   hbaEntry_t* hba = HBA_getCurrentHBA();
   if (hba == nullptr) return RVXGT_NONE;
-  return askCeeSettings(hba->dcbxSettings, hba_isK7Kdapter(instance) != 0) ? RVXGT_NONE
-                                                                           : kInputEnded;
+  const hbaDcbxSettings_t before = hba->dcbxSettings;
+  if (askCeeSettings(hba->dcbxSettings, hba_isK7Kdapter(instance) != 0)) return RVXGT_NONE;
+  // An unfinished dialog leaves nothing behind for a later save to send.
+  hba->dcbxSettings = before;
+  return kInputEnded;
 }
 
 RVXGT_STATUS hbaSaveDCBXPortSettings() {
@@ -290,6 +293,7 @@ RVXGT_STATUS hbaConfigureIEEEDCBXPortSettings() {
   hbaEntry_t* hba = HBA_getCurrentHBA();
   if (hba == nullptr) return RVXGT_NONE;
   hbaDcbxSettings_t& c = hba->dcbxSettings;
+  const hbaDcbxSettings_t before = c;
   const bool answered =
       askTrueFalse(
           [&] { PRINT("IEEE DCBX Enable(true,false)[%s]:", trueFalse(c.IEEEDCBxEnabled)); },
@@ -307,7 +311,9 @@ RVXGT_STATUS hbaConfigureIEEEDCBXPortSettings() {
       askTrueFalse(
           [&] { PRINT("Make Recommendation(true,false)[%s]:", trueFalse(c.MakeRecommendation)); },
           &c.MakeRecommendation);
-  return answered ? RVXGT_NONE : kInputEnded;
+  if (answered) return RVXGT_NONE;
+  c = before;
+  return kInputEnded;
 }
 
 RVXGT_STATUS hbaSaveIEEEDCBXPortSettings() {

@@ -9,10 +9,11 @@
 #include "base/status.h"
 
 RVXGT_STATUS hbaDisplayDCBXPortSettings();
-/// Prompts into the copy; end of input ends the dialog with 100.
+/// Prompt into the copy; end of input ends the dialog with 100 and the copy as it was before.
 RVXGT_STATUS hbaConfigureDCBXPortSettings();
 RVXGT_STATUS hbaSaveDCBXPortSettings();
 RVXGT_STATUS hbaDisplayIEEEDCBXPortSettings();
+/// The same for the four IEEE switches.
 RVXGT_STATUS hbaConfigureIEEEDCBXPortSettings();
 RVXGT_STATUS hbaSaveIEEEDCBXPortSettings();
 /// Every loaded port in turn, stopping at the first failure; the current port is restored. 172

@@ -88,12 +88,23 @@ TEST_F(DcbxSettings, PromptedSettingsAreSavedToTheAdapter) {
   EXPECT_EQ(after.IEEEDCBxEnabled, before.IEEEDCBxEnabled);
 }
 
-TEST_F(DcbxSettings, EndOfInputEndsTheDialogsWith100) {
-  current("Y734");
-  typeInput("true\nmaybe\n");
+TEST_F(DcbxSettings, EndOfInputEndsTheDialogsWith100AndKeepsTheCopy) {
+  hbaEntry_t& hba = current("Y734");
+  hba_update_port_dcbx_properties();
+  const hbaDcbxSettings_t loaded = hba.dcbxSettings;
+  const auto flipped = [](uint8_t value) { return value != 0 ? "false\n" : "true\n"; };
+  typeInput(std::string(flipped(loaded.DCBxEnabled)) + "maybe\n");
   EXPECT_EQ(hbaConfigureDCBXPortSettings(), RVXGT_STATUS(CORE_ERR_INV));
-  typeInput("false\n");
+  EXPECT_EQ(hba.dcbxSettings.DCBxEnabled, loaded.DCBxEnabled);
+  typeInput(flipped(loaded.IEEEDCBxEnabled));
   EXPECT_EQ(hbaConfigureIEEEDCBXPortSettings(), RVXGT_STATUS(CORE_ERR_INV));
+  EXPECT_EQ(hba.dcbxSettings.IEEEDCBxEnabled, loaded.IEEEDCBxEnabled);
+  // A save after the unfinished dialogs sends what the adapter held.
+  const RVX_DCBX_CONFIG before = adapterRecord(hba);
+  EXPECT_EQ(hbaSaveDCBXPortSettings(), RVXGT_NONE);
+  EXPECT_EQ(hbaSaveIEEEDCBXPortSettings(), RVXGT_NONE);
+  EXPECT_EQ(adapterRecord(hba).DCBxEnabled, before.DCBxEnabled);
+  EXPECT_EQ(adapterRecord(hba).IEEEDCBxEnabled, before.IEEEDCBxEnabled);
 }
 
 TEST_F(DcbxSettings, ACorraSaveOfTheCeeSettingsKeepsTheIeeeSwitches) {
