@@ -15,7 +15,6 @@
 #include "address_records.h"
 #include "base/ids.h"
 #include "base/text.h"
-#include "commands/help_printers.h"
 #include "core/config.h"
 #include "core/core_errors.h"
 #include "core/host_services.h"
@@ -30,6 +29,7 @@
 #include "screens/adapter_info.h"
 #include "screens/network_display.h"
 #include "support/ipv6_text.h"
+#include "support/program_version.h"
 #include "tarv/tarv.h"
 
 namespace {

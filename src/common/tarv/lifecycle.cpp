@@ -17,6 +17,7 @@
 #include "params/option_table.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
+#include "support/program_version.h"
 #include "support/startup.h"
 #include "tarv/tarv.h"
 

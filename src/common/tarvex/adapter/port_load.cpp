@@ -17,7 +17,6 @@
 #include "api/port_api.h"
 #include "base/ids.h"
 #include "base/text.h"
-#include "commands/help_printers.h"
 #include "core/config.h"
 #include "core/core_errors.h"
 #include "core/core_utils.h"
@@ -32,6 +31,7 @@
 #include "ports/port_table.h"
 #include "ports/version_gates.h"
 #include "support/lock_semaphore.h"
+#include "support/program_version.h"
 
 namespace {
 

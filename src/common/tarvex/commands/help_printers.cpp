@@ -10,12 +10,6 @@
 
 namespace {
 
-constexpr int kVersionMajor = 1;
-constexpr int kVersionMinor = 6;
-constexpr int kVersionPatch = 0;
-constexpr int kVersionBuild = 20;
-constexpr size_t kVersionSize = 43;
-
 /// The help waits after this many lines while a pause is requested.
 constexpr size_t kHelpPageLines = 15;
 /// The result-code table waits after this many lines in interactive mode.
@@ -39,13 +33,6 @@ void printAll(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
-
-const char* getProgramVersion() {
-  static char version[kVersionSize];
-  snprintf(version, sizeof version, "%d.%d.%02d.%02d", kVersionMajor, kVersionMinor, kVersionPatch,
-           kVersionBuild);
-  return version;
-}
 
 uint32_t printHelp() {
   LOG_ENTER();

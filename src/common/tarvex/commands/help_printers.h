@@ -1,14 +1,11 @@
-// The help of the command line, the result codes per switch and the internal platform codes, and
-// the program version. Every line goes out at the result level, to the console or the caller's
-// capture buffer. A switch that no registered command carries is marked "(not available)".
+// The help of the command line, the result codes per switch and the internal platform codes. Every
+// line goes out at the result level, to the console or the caller's capture buffer. A switch that
+// no registered command carries is marked "(not available)".
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-/// The program version, "1.6.00.20", in a static buffer that each call rewrites.
-const char* getProgramVersion();
 
 /// Prints the help. Returns 0.
 uint32_t printHelp();

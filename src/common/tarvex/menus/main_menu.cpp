@@ -20,6 +20,7 @@
 #include "ports/port_table.h"
 #include "screens/network_display.h"
 #include "support/address_text.h"
+#include "support/program_version.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "menus/version_display.h"
 
 #include "api/version.h"
-#include "commands/help_printers.h"
 #include "core/trace.h"
 #include "framework/menu.h"
 #include "params/option_table.h"
+#include "support/program_version.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "common/framework/console_fixture.h"
 #include "core/core_errors.h"
 #include "params/option_table.h"
+#include "support/program_version.h"
 #include "support/scratch.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "framework/menu.h"
 #include "menus/main_menu.h"
 #include "port_fixture.h"
+#include "support/program_version.h"
 #include "support/scratch.h"
 
 namespace {
