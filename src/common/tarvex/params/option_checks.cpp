@@ -6,9 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "adapter/boot_settings.h"
 #include "base/api_records.h"
 #include "base/text.h"
 #include "params/option_table.h"
+#include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "support/hba_utils.h"
 
@@ -109,7 +111,16 @@ uint32_t checkLinkspeed() {
   return optionNumber(kOptAutoNeg) == kOnOffOn ? kParamInvalid : kParamOk;
 }
 
-uint32_t app_checkBootcodeMode() { return optionPresent<kOptBootcodeMode>(); }
+uint32_t app_checkBootcodeMode() {
+  const hbaEntry_t* hba = HBA_getCurrentHBA();
+  if (hba == nullptr || paramTable[kOptBootcodeMode].value == nullptr) return kParamInvalid;
+  const int64_t mode = optionNumber(kOptBootcodeMode);
+  if (mode < 0 || mode > UINT32_MAX) return kParamInvalid;
+  const int32_t valid = validateBotcodeUserInput(bootcodePortDhcpOn(hba),
+                                                 static_cast<uint32_t>(isUXTCard(hba)),
+                                                 static_cast<uint32_t>(mode));
+  return valid == 0 ? kParamOk : kParamInvalid;
+}
 
 uint32_t checkFW_RESET_NORESET() {
   const char* word = optionText(kOptResetNoReset);

@@ -1,0 +1,36 @@
+// A port's boot-from-SAN settings as the user and the command line change them: the boot-mode
+// rule, boot targets, the DHCP IDs and the display of the port's boot-code copy. An edit changes
+// only the copy and marks it; the commit writes it.
+#pragma once
+
+#include <cstdint>
+
+#include "ports/port_record.h"
+
+/// The boot target byte holds slots 0 to 127.
+inline constexpr uint32_t kBootTargetSlots = 128;
+
+/// 0 when DHCP-capable boot mode `mode` is allowed with the port's IPv4 DHCP (`dhcpOn`) on a UXT
+/// OEM adapter or another one, else 100.
+int32_t validateBotcodeUserInput(uint32_t dhcpOn, uint32_t uxtCard, uint32_t mode);
+/// 1 when the port obtains its IPv4 address by DHCP, else 0 (also without its image).
+uint32_t bootcodePortDhcpOn(const hbaEntry_t* hba);
+/// "UEFI", "BIOS" or "FCode", by the boot code the port reports.
+const char* getBootcodeString(const hbaEntry_t* hba);
+
+/// Clears a boot target of the port's copy; 0, 103 without port, 131 when the boot code is not
+/// supported.
+int32_t hbaBootcode_UnSetPri_cl(uint32_t instance);
+int32_t hbaBootcode_UnSetSec_cl(uint32_t instance);
+/// Stores a DHCP ID (the option checks have bounded its length); 0, 103, 131.
+int32_t hbaBootcode_SetVendorID_cl(hbaEntry_t* hba, const char* text);
+int32_t hbaBootcode_SetAltClientID_cl(hbaEntry_t* hba, const char* text);
+/// 0 when `lun` is among the `count` entries of `luns`, else 1.
+int32_t checkLunNum(uint32_t lun, uint32_t count, const LUNENTRY* luns);
+/// Names target `slot` with `lun` as a boot target of the copy; 0, 103, 117 (no target table,
+/// an empty slot or one the target byte cannot hold; nothing stored), 131.
+int32_t hbaBootcode_SetXXTgtLun_cl(hbaEntry_t* hba, uint32_t slot, uint32_t lun, int32_t* modified,
+                                   uint8_t* target, uint64_t* lunField);
+
+/// Prints the port's boot settings; 0, or 103 without port.
+int32_t hbaBootcode_DisplayBootcodeByInstance(int32_t instance);
