@@ -1,8 +1,10 @@
 // The command table of the command line: one row per switch, ended by the "NULL CMD" row. A row
 // names the handler and, for switches with positional arguments, the parameter handler that checks
 // them first; the parser reads nothing else.
+#include "commands/command_frame.h"
 #include "commands/help_printers.h"
 #include "commands/maintenance_switches.h"
+#include "commands/network_switches.h"
 #include "commands/port_config_switches.h"
 #include "commands/registry.h"
 #include "menus/version_display.h"
@@ -43,5 +45,17 @@ menuItem_t cmdline[] = {
     argumentSwitch(12, "-b", "BOOTHBA", "Reset HBA", cl_BOOTHBA, cl_BOOTHBA_params),
     argumentSwitch(13, "-acb", "ACBSUPPORTED", "Display ACB Support", cl_DisplayACBSupport,
                    cl_DisplayACBSupport_params),
+    argumentSwitch(14, "-netconf", "NC", "Set HBA Network Configuration", cl_netconf, cl_ReqHba),
+    argumentSwitch(15, "-netconf6", "NCIPv6", "Set HBA IPv4/IPv6 Network Configuration",
+                   cl_netconf6, cl_ReqHba),
+    argumentSwitch(16, "-ipdhcp", "IPDHCP", "Set HBA IP Address by DHCP", cl_ipdhcp, cl_ReqHba),
+    argumentSwitch(17, "-dnsdhcp_obsolete", "DNSDHCP", "Obsolete", cl_dnsdhcp_obsolete, cl_ReqHba),
+    argumentSwitch(18, "-slp_obsolete", "DNSDHCP", "Obsolete", cl_slp_obsolete, cl_ReqHba),
+    argumentSwitch(19, "-isnsinfo", "ISNSI", "Display iSNS Settings", cl_isns_info,
+                   cl_isns_info_params),
+    argumentSwitch(20, "-isns6info", "ISNS6", "Display iSNS Settings", cl_isns6_info,
+                   cl_isns6_info_params),
+    argumentSwitch(21, "-isnstable", "ISNSTABLE", "Display iSNS Table", cl_isnstable,
+                   cl_isnstable_params),
     kMenuEndItem,
 };

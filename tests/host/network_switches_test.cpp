@@ -1,0 +1,132 @@
+// The network switches of tarvex on the simulated host: what a new process sees afterwards, and
+// the refusals that change nothing.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/scratch.h"
+
+namespace {
+
+struct Shown {
+  int status = -1;
+  std::string text;  ///< standard output, then standard error
+};
+
+/// Runs the built tarvex on the simulated host of this case's folder.
+Shown tarvex(const std::vector<std::string>& arguments) {
+  const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  const std::string runner = (bin / "tarvsim").string();
+  const std::string out = scratchPath("net-stdout"), err = scratchPath("net-stderr");
+  std::vector<std::string> line{runner, "tarvex"};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  const pid_t child = fork();
+  if (child == 0) {
+    std::vector<char*> argv;
+    for (std::string& word : line) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    if (freopen(out.c_str(), "w", stdout) && freopen(err.c_str(), "w", stderr)) {
+      execv(runner.c_str(), argv.data());
+    }
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out) + fileText(err)};
+}
+
+/// The value -c shows for a port's setting, or "".
+std::string setting(int port, const std::string& name) {
+  const Shown shown = tarvex({"-c", std::to_string(port)});
+  std::smatch match;
+  const std::regex line(name + " +: +(\\S+)");
+  return std::regex_search(shown.text, match, line) ? match[1].str() : "";
+}
+
+// Ports 6 (J315) and 7 (J327) have no IPv6; 0 and 2 do.
+TEST(NetworkSwitches, AStaticAddressAndThenDhcpReachANewProcess) {
+  const Shown set = tarvex({"-netconf", "7", "-IP", "10.7.0.7", "-IPNM", "255.255.0.0"});
+  ASSERT_EQ(set.status, 0) << set.text;
+  EXPECT_EQ(setting(7, "IP_Address"), "10.7.0.7");
+  EXPECT_EQ(setting(7, "IP_Subnet_Mask"), "255.255.0.0");
+  EXPECT_EQ(setting(7, "TCP_DHCP"), "off");
+
+  ASSERT_EQ(tarvex({"-ipdhcp", "7"}).status, 0);
+  EXPECT_EQ(setting(7, "TCP_DHCP"), "on");
+
+  const Shown v6 = tarvex({"-netconf6", "2", "-IP", "10.2.0.2", "-IPRRA"});
+  ASSERT_EQ(v6.status, 0) << v6.text;
+  EXPECT_EQ(setting(2, "IP_Address"), "10.2.0.2");
+  EXPECT_EQ(setting(2, "ENABLE_IPV4"), "on");
+}
+
+TEST(NetworkSwitches, RefusedLinesChangeNoAddress) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{"-netconf", "0", "-IP", "10.9.9.9"}, 131, ""},
+      {{"-netconf6", "6", "-IP", "10.9.9.9"}, 131, ""},
+      {{"-netconf", "6", "-IP", "10.9.9"}, 136, ""},
+      {{"-netconf6", "0"}, 100, "Ambiguous. At least one switch has to be present\n"},
+      {{"-netconf6", "0", "-IPV4DHCP", "-IPNM", "255.0.0.0"},
+       100,
+       "Ambiguous. Switch IPV4DHCP and (IPADDR,IPNM,IPGW) are exclusive\n"},
+      {{"-netconf6", "0", "-IP", "10.9.9.9", "-IPR1", "fe80::1", "-IPR01A"},
+       100,
+       "Ambiguous. Switch IPR01A and (IPR0,IPR1) are exclusive\n"},
+      {{"-netconf6", "0", "-IP", "10.9.9.9", "-IPLL", "fe80::1", "-IPLLA"},
+       100,
+       "Ambiguous. Switch IPLL and IPLLA are exclusive\n"},
+      {{"-netconf6", "0", "-IP", "10.9.9.9", "-IPRR", "fe80::1", "-IPRRA"},
+       100,
+       "Ambiguous. Switch IPRR and IPRRA are exclusive\n"},
+  };
+  const std::string before0 = setting(0, "IP_Address"), before6 = setting(6, "IP_Address");
+  for (const Case& refused : cases) {
+    SCOPED_TRACE(refused.arguments[0] + " " + refused.arguments[1]);
+    const Shown shown = tarvex(refused.arguments);
+    EXPECT_EQ(shown.status, refused.status) << shown.text;
+    EXPECT_NE(shown.text.find(refused.message), std::string::npos) << shown.text;
+  }
+  EXPECT_EQ(setting(0, "IP_Address"), before0);
+  EXPECT_EQ(setting(6, "IP_Address"), before6);
+}
+
+TEST(NetworkSwitches, DisablingTakesPrecedenceWithAWarning) {
+  const Shown shown = tarvex({"-netconf6", "2", "-DISN4", "-IP", "10.3.3.3"});
+  EXPECT_NE(shown.text.find(
+                "Warning: Switch DISN4  will take precedence over (IPADDR,IPNM,IPGW,IPV4DHCP)\n"),
+            std::string::npos)
+      << shown.text;
+  EXPECT_NE(setting(2, "IP_Address"), "10.3.3.3");
+
+  const Shown v6 = tarvex({"-netconf6", "0", "-DISN6", "-IPLLA"});
+  EXPECT_NE(v6.text.find("Warning: Switch DISN6  will take precedence over other IPv6 switches\n"),
+            std::string::npos)
+      << v6.text;
+}
+
+TEST(NetworkSwitches, TheIsnsDisplaysCoverEveryPort) {
+  const Shown table = tarvex({"-isnstable"});
+  EXPECT_EQ(table.status, 0) << table.text;
+  size_t ports = 0;
+  for (size_t at = table.text.find("=== inst "); at != std::string::npos;
+       at = table.text.find("=== inst ", at + 1))
+    ++ports;
+  EXPECT_EQ(ports, 11u) << table.text;
+
+  const Shown one = tarvex({"-isnsinfo", "4"});
+  EXPECT_EQ(one.status, 0);
+  EXPECT_NE(one.text.find("\ninst 4 *** iSNS Settings ***\n"), std::string::npos) << one.text;
+  EXPECT_EQ(tarvex({"-isns6info", "4", "5"}).status, 100);
+}
+
+}  // namespace
