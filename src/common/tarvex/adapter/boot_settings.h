@@ -34,3 +34,16 @@ int32_t hbaBootcode_SetXXTgtLun_cl(hbaEntry_t* hba, uint32_t slot, uint32_t lun,
 
 /// Prints the port's boot settings; 0, or 103 without port.
 int32_t hbaBootcode_DisplayBootcodeByInstance(int32_t instance);
+
+// Dialogs on the current port.
+
+/// The display of the current port, then the pause when the pause option is on; its result.
+int32_t hbaBootcode_DisplayBootcodeInfo();
+/// Asks for the boot mode; 0, 100 (invalid answer or end of input, nothing changed), 103, 131.
+int32_t hbaBootcode_setBootcodeMode();
+/// Clears a boot target with a message; 0, 113 without current port, 131.
+int32_t hbaBootcode_UnSetPri();
+int32_t hbaBootcode_UnSetSec();
+/// Asks for a DHCP ID; 0, 100 at end of input (nothing changed), 103, 131.
+int32_t hbaBootcode_SetVendorID();
+int32_t hbaBootcode_SetAltClientID();
