@@ -430,6 +430,65 @@ TARV_EXPORT int32_t tarv_translate_ISCSIIPADDR_to_TARV_IPADDR(const TARV_ISCSIIP
  */
 TARV_EXPORT int32_t tarv_translate_TARV_IPADDR_to_ISCSIIPADDR(const TARV_IPADDR* in,
                                                               TARV_ISCSIIPADDR* out);
+/**
+ * The IPv4 and IPv6 network settings of one port, 704 bytes. Fields marked "read" are filled by
+ * tarv_GetNetworkSettings and not applied by tarv_SetNetworkSettings. States are the numbers of
+ * the address states (0 Unconfigured to 6 Disabling, 5 Valid) and router states (0 No router to
+ * 4 Router stale); a "filled" byte is 1 when the address and its state were copied.
+ */
+typedef struct TARV_NETWORK_SETTINGS {
+  uint8_t ipv4Enabled;
+  uint8_t ipv4Dhcp;
+  TARV_IPADDR ipv4Address;
+  TARV_IPADDR ipv4Gateway;
+  TARV_IPADDR ipv4SubnetMask;
+  uint8_t ipv6Supported; /**< read */
+  uint8_t ipv6Enabled;
+  uint8_t ipv6LinkLocalAuto;
+  TARV_IPADDR ipv6LinkLocalAddress; /**< read */
+  uint8_t ipv6LinkLocalState;       /**< read */
+  uint8_t ipv6LinkLocalFilled;      /**< read */
+  uint8_t ipv6RoutableAuto;
+  TARV_IPADDR ipv6Address0;   /**< read */
+  uint8_t ipv6Address0State;  /**< read */
+  uint8_t ipv6Address0Filled; /**< read */
+  TARV_IPADDR ipv6Address1;   /**< read */
+  uint8_t ipv6Address1State;  /**< read */
+  uint8_t ipv6Address1Filled; /**< read */
+  uint8_t ipv6RouterAuto;
+  TARV_IPADDR ipv6DefaultRouter;   /**< read */
+  uint8_t ipv6DefaultRouterState;  /**< read */
+  uint8_t ipv6DefaultRouterFilled; /**< read */
+  uint8_t reserved1;
+  uint16_t ipv6PortNumber; /**< read */
+  uint8_t reserved2[2];
+  uint32_t ipv6RouterAdvLinkMtu; /**< read, in bytes */
+  uint8_t reserved3[512];
+} TARV_NETWORK_SETTINGS;
+TARV_STATIC_ASSERT(offsetof(TARV_NETWORK_SETTINGS, ipv4Address) == 2, netset_ipv4);
+TARV_STATIC_ASSERT(offsetof(TARV_NETWORK_SETTINGS, ipv6Supported) == 74, netset_v6supported);
+TARV_STATIC_ASSERT(offsetof(TARV_NETWORK_SETTINGS, ipv6LinkLocalAddress) == 77, netset_ll);
+TARV_STATIC_ASSERT(offsetof(TARV_NETWORK_SETTINGS, ipv6Address0) == 104, netset_addr0);
+TARV_STATIC_ASSERT(offsetof(TARV_NETWORK_SETTINGS, ipv6Address1Filled) == 155, netset_addr1);
+TARV_STATIC_ASSERT(offsetof(TARV_NETWORK_SETTINGS, ipv6DefaultRouter) == 157, netset_router);
+TARV_STATIC_ASSERT(offsetof(TARV_NETWORK_SETTINGS, ipv6PortNumber) == 184, netset_port);
+TARV_STATIC_ASSERT(offsetof(TARV_NETWORK_SETTINGS, ipv6RouterAdvLinkMtu) == 188, netset_mtu);
+TARV_STATIC_ASSERT(sizeof(TARV_NETWORK_SETTINGS) == 704, netset_size);
+
+/**
+ * Clears the record and fills it from the port's settings block, reading the block first when
+ * the port holds none; prints nothing. 502 for NULL; 103 for an empty slot (the record cleared);
+ * the block read's failure (the record then holds only ipv6Supported); else 0.
+ */
+TARV_EXPORT int32_t tarv_GetNetworkSettings(uint32_t instance, TARV_NETWORK_SETTINGS* settings);
+/**
+ * Puts the record's IPv4 settings, and on a port that does IPv6 its IPv6 enable and automatic
+ * bits, into the port's pending settings block; a save export writes them. Fields marked "read"
+ * are not applied; `unused` is not read. 0 (also when the driver refuses the feature, after its
+ * message); 502 for NULL; 103 without a port or settings block.
+ */
+TARV_EXPORT int32_t tarv_SetNetworkSettings(uint32_t instance,
+                                            const TARV_NETWORK_SETTINGS* settings, uint8_t unused);
 /** Runs the console dialogue that removes the access lock's semaphore set; its result. */
 TARV_EXPORT int32_t tarv_KillSemaphore(void);
 /** Non-zero when the config file selects the new arrangement of the firmware-settings displays. */

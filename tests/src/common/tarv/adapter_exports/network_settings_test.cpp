@@ -1,0 +1,123 @@
+// The network settings record on the simulated host: what a read fills on each kind of port,
+// the field-output form, an empty slot, and a write that waits in the pending block.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "framework/param_entry.h"
+#include "params/option_table.h"
+#include "tarv/tarv.h"
+
+namespace {
+
+constexpr uint32_t kNoPortInstance = 20;
+
+class NetworkSettings : public testing::Test {
+ protected:
+  void SetUp() override {
+    TARV_INIT_PARAMS params{};
+    params.nonInteractive = 1;
+    ASSERT_EQ(tarv_Initialize(&params), TARV_STATUS_SUCCESS);
+    ASSERT_EQ(tarv_ReLoadAdapters(1), 0);
+    uint32_t count = 0;
+    ASSERT_EQ(tarv_GetDiscoveredAdaptersInfo(&count, records_, 32), 0);
+    count_ = count;
+  }
+  void TearDown() override { FW_clearParam(paramTable, kOptFieldOutput); }
+
+  uint32_t instanceOf(const char* model) const {
+    for (uint32_t at = 0; at < count_; ++at) {
+      if (strstr(records_[at].model, model) != nullptr) return at;
+    }
+    ADD_FAILURE() << "no " << model << " in " << count_;
+    return 0;
+  }
+
+  /// The last byte of the port's IPv4 address as the adapter list gives it.
+  uint8_t addressEnd(uint32_t instance) const { return records_[instance].ipv4Address.address[3]; }
+
+  TARV_DISCOVERED_ADAPTER records_[32]{};
+  uint32_t count_ = 0;
+};
+
+bool isIPv4(const TARV_IPADDR& address, uint8_t last) {
+  const uint8_t expected[4] = {192, 0, 2, last};
+  return address.type == TARV_IPADDR_TYPE_IPV4 && memcmp(address.address, expected, 4) == 0;
+}
+
+bool allZero(const void* bytes, size_t size) {
+  const auto* at = static_cast<const uint8_t*>(bytes);
+  for (size_t i = 0; i < size; ++i) {
+    if (at[i] != 0) return false;
+  }
+  return true;
+}
+
+TEST_F(NetworkSettings, AFirstGenerationPortGivesItsIPv4SettingsOnly) {
+  const uint32_t j315 = instanceOf("J315");
+  TARV_NETWORK_SETTINGS settings;
+  memset(&settings, 0x5A, sizeof settings);
+  ASSERT_EQ(tarv_GetNetworkSettings(j315, &settings), 0);
+  EXPECT_EQ(settings.ipv4Enabled, 1);
+  EXPECT_EQ(settings.ipv4Dhcp, 0);
+  EXPECT_TRUE(isIPv4(settings.ipv4Address, addressEnd(j315)));
+  EXPECT_TRUE(allZero(&settings.ipv6Supported,
+                      sizeof settings - offsetof(TARV_NETWORK_SETTINGS, ipv6Supported)));
+  uint8_t silent = 9;
+  ASSERT_EQ(tarv_GetSilent(&silent), 0);
+  EXPECT_EQ(silent, 0);
+}
+
+TEST_F(NetworkSettings, AnIPv6PortWithIPv6OffFillsNoIPv6Address) {
+  TARV_NETWORK_SETTINGS settings{};
+  ASSERT_EQ(tarv_GetNetworkSettings(instanceOf("Y512"), &settings), 0);
+  EXPECT_EQ(settings.ipv6Supported, 1);
+  EXPECT_EQ(settings.ipv6Enabled, 0);
+  EXPECT_EQ(settings.ipv6Address0Filled, 0);
+  EXPECT_EQ(settings.ipv6LinkLocalFilled, 0);
+  EXPECT_EQ(settings.ipv4Enabled, 1);
+}
+
+TEST_F(NetworkSettings, FieldOutputFillsAddressesButNoEnableBytes) {
+  const uint32_t j327 = instanceOf("J327");
+  ASSERT_EQ(setFieldOutput("on"), 0u);
+  TARV_NETWORK_SETTINGS settings{};
+  ASSERT_EQ(tarv_GetNetworkSettings(j327, &settings), 0);
+  EXPECT_EQ(settings.ipv4Enabled, 0);
+  EXPECT_EQ(settings.ipv6Enabled, 0);
+  EXPECT_TRUE(isIPv4(settings.ipv4Address, addressEnd(j327)));
+  EXPECT_EQ(settings.ipv4SubnetMask.address[0], 255);
+}
+
+TEST_F(NetworkSettings, NullAndEmptySlotsAreRefused) {
+  TARV_NETWORK_SETTINGS settings;
+  memset(&settings, 0x5A, sizeof settings);
+  EXPECT_EQ(tarv_GetNetworkSettings(0, nullptr), TARV_STATUS_INVALID_CALL_PARAMETER);
+  EXPECT_EQ(tarv_SetNetworkSettings(0, nullptr, 0), TARV_STATUS_INVALID_CALL_PARAMETER);
+  EXPECT_EQ(tarv_GetNetworkSettings(kNoPortInstance, &settings), 103);
+  EXPECT_TRUE(allZero(&settings, sizeof settings));
+  EXPECT_EQ(tarv_SetNetworkSettings(kNoPortInstance, &settings, 0), 103);
+}
+
+TEST_F(NetworkSettings, AWriteWaitsInThePendingBlock) {
+  const uint32_t j315 = instanceOf("J315");
+  TARV_NETWORK_SETTINGS settings{};
+  ASSERT_EQ(tarv_GetNetworkSettings(j315, &settings), 0);
+  settings.ipv4Address.address[3] = 99;
+  settings.ipv4Dhcp = 1;
+  settings.ipv6Enabled = 1;  // not a J315's to take
+  ASSERT_EQ(tarv_SetNetworkSettings(j315, &settings, 0), 0);
+  TARV_NETWORK_SETTINGS pending{};
+  ASSERT_EQ(tarv_GetNetworkSettings(j315, &pending), 0);
+  EXPECT_EQ(pending.ipv4Dhcp, 1);
+  EXPECT_TRUE(isIPv4(pending.ipv4Address, 99));
+  EXPECT_EQ(pending.ipv6Enabled, 0);
+
+  ASSERT_EQ(tarv_ReLoadAdapters(1), 0);
+  TARV_NETWORK_SETTINGS stored{};
+  ASSERT_EQ(tarv_GetNetworkSettings(j315, &stored), 0);
+  EXPECT_EQ(stored.ipv4Dhcp, 0);
+  EXPECT_TRUE(isIPv4(stored.ipv4Address, addressEnd(j315)));
+}
+
+}  // namespace
