@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "framework/param_entry.h"
+#include "network_settings.h"
 #include "params/option_table.h"
 #include "tarv/tarv.h"
 
@@ -118,6 +119,43 @@ TEST_F(NetworkSettings, AWriteWaitsInThePendingBlock) {
   ASSERT_EQ(tarv_GetNetworkSettings(j315, &stored), 0);
   EXPECT_EQ(stored.ipv4Dhcp, 0);
   EXPECT_TRUE(isIPv4(stored.ipv4Address, addressEnd(j315)));
+}
+
+TEST(NetworkSettingsDisplay, OnlyValidOrFixedIPv6AddressesAreCopied) {
+  struct Case {
+    uint8_t address1State;
+    uint8_t routerState;
+    uint8_t address1Filled;
+    uint8_t routerFilled;
+  };
+  for (const Case& c : {Case{2, 2, 0, 0}, Case{5, 3, 1, 1}}) {
+    SCOPED_TRACE(c.routerState);
+    FW image{};
+    image.IPv6AddOptions = 0x2 | 0x10;  // routable addresses and router obtained automatically
+    image.IPv6Address0State = 5;
+    image.IPv6Address0.IPAddress[0] = 0x20;
+    image.IPv6Address1State = c.address1State;
+    image.IPv6Address1.IPAddress[0] = 0x30;
+    image.IPv6DefaultRouterState = c.routerState;
+    image.IPv6DefaultRouterIPAddr.IPAddress[0] = 0xfe;
+    image.DeviceInfo.IPv6PortNumber = 3260;
+    TARV_NETWORK_SETTINGS settings{};
+    EXPECT_EQ(tarv_displayIFW_IPv6(&image, 0, &settings), 0u);
+    EXPECT_EQ(settings.ipv6Address0Filled, 1);
+    EXPECT_EQ(settings.ipv6Address0State, 5);
+    EXPECT_EQ(settings.ipv6Address0.address[0], 0x20);
+    EXPECT_EQ(settings.ipv6Address0.type, TARV_IPADDR_TYPE_IPV6);
+    EXPECT_EQ(settings.ipv6Address1Filled, c.address1Filled);
+    EXPECT_EQ(settings.ipv6Address1.address[0], c.address1Filled ? 0x30 : 0);
+    EXPECT_EQ(settings.ipv6DefaultRouterFilled, c.routerFilled);
+    EXPECT_EQ(settings.ipv6DefaultRouterState, c.routerFilled ? c.routerState : 0);
+    EXPECT_EQ(settings.ipv6RoutableAuto, 1);
+    EXPECT_EQ(settings.ipv6RouterAuto, 1);
+    EXPECT_EQ(settings.ipv6LinkLocalAuto, 0);
+    EXPECT_EQ(settings.ipv6LinkLocalFilled, 1);
+    EXPECT_EQ(settings.ipv6LinkLocalAddress.address[0], 0xfe);
+    EXPECT_EQ(settings.ipv6PortNumber, 3260);
+  }
 }
 
 }  // namespace
