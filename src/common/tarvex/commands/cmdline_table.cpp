@@ -3,6 +3,7 @@
 // them first; the parser reads nothing else.
 #include "commands/command_frame.h"
 #include "commands/help_printers.h"
+#include "commands/image_switches.h"
 #include "commands/maintenance_switches.h"
 #include "commands/network_switches.h"
 #include "commands/port_config_switches.h"
@@ -57,5 +58,22 @@ menuItem_t cmdline[] = {
                    cl_isns6_info_params),
     argumentSwitch(21, "-isnstable", "ISNSTABLE", "Display iSNS Table", cl_isnstable,
                    cl_isnstable_params),
+    argumentSwitch(30, "-f", "UPDFW", "Update Firmware", cl_UPDFW, cl_UPDFW_params),
+    argumentSwitch(31, "-fa", "UPDFWALL", "Update Firmware On All HBAs", cl_UPDFW_ALL,
+                   cl_UPDFW_ALL_params),
+    argumentSwitch(32, "-r", "UPDROM", "Update Option ROM", cl_ROMUpd, cl_UPDROM_params),
+    argumentSwitch(33, "-bootcode", "UPDBOOTCODE", "Update Boot Code", cl_UPDBootcode,
+                   cl_UPDBootcode_params),
+    argumentSwitch(34, "-rmbootcode", "RMBOOTCODE", "Erase Boot Code", cl_RmBootcode,
+                   cl_RmBootcode_params),
+    argumentSwitch(35, "-df", "DispFWProp", "Display Firmware Properties", cl_DispFWProp,
+                   cl_DispFWProp_params),
+    argumentSwitch(39, "-gcr", "GCR", "Get Crash Record", cl_gcr, cl_gcr_params),
+    argumentSwitch(36, "-dumpnvram", "DUMPNVRAM", "Dump FW Flash and NVRAM", cl_DumpNVRAMFlash,
+                   cl_DumpNVRAMFlash_params),
+    argumentSwitch(37, "-dumpcore", "DUMPCORE", "Dump Firmware Core", cl_DumpCore,
+                   cl_DumpCore_params),
+    argumentSwitch(38, "-minidump", "MINIDUMP", "Dump Firmware Mini Dump", cl_DumpCore,
+                   cl_DumpCore_params),
     kMenuEndItem,
 };
