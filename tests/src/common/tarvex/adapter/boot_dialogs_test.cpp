@@ -9,6 +9,9 @@
 #include "adapter/boot_settings.h"
 #include "base/ids.h"
 #include "common/framework/console_fixture.h"
+#include "framework/menu.h"
+#include "menus/boot_menu.h"
+#include "params/option_table.h"
 #include "ports/port_table.h"
 #include "support/scratch.h"
 
@@ -134,6 +137,16 @@ TEST_F(BootDialogs, ClearingABootTarget) {
   EXPECT_EQ(data.PriID, 0x81);
   currentHBAInstance = kNoCurrentPort;
   EXPECT_EQ(hbaBootcode_UnSetPri(), 113);
+}
+
+TEST_F(BootDialogs, SettingsMenuShowsTheBootCodeAndLeaves) {
+  ui_menuInit(paramTable);
+  typeInput("1\nE\n");
+  EXPECT_EQ(HBABOOTCODE_Menu(), 0u);
+  const std::string shown = printed();
+  EXPECT_NE(shown.find("PORT FCode Settings Menu"), std::string::npos);
+  EXPECT_NE(shown.find("Display FCode Information"), std::string::npos);
+  EXPECT_NE(shown.find("FCode Version: 1.04\n"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+// The port's boot-code settings menu: the display, the save, the port choice and the refresh.
+#include "menus/boot_menu.h"
+
+#include <cstdint>
+
+#include "adapter/boot_settings.h"
+#include "adapter/refresh.h"
+#include "adapter/save_actions.h"
+#include "core/core_errors.h"
+#include "framework/menu.h"
+#include "framework/param_entry.h"
+#include "menus/main_menu.h"
+#include "ports/port_table.h"
+
+namespace {
+
+uint32_t displayBootcode() { return static_cast<uint32_t>(hbaBootcode_DisplayBootcodeInfo()); }
+uint32_t selectPort() { return static_cast<uint32_t>(HBA_selectHBAInstance()); }
+uint32_t refreshPorts() { return static_cast<uint32_t>(HBA_Refresh()); }
+
+menuItem_t bootItem(const char* key, const char* keyword, const char* label, MenuHandler handler) {
+  menuItem_t item{0, key, keyword, label, {kParamListEnd}, {kParamListEnd}, handler};
+  item.flags = kMenuItemVisible;
+  return item;
+}
+
+menuItem_t hbaBootcodeItems[] = {
+    bootItem(nullptr, nullptr, "Display FCode Information", displayBootcode),
+    bootItem("S", nullptr, "Save changes", HBAFW_SaveResetHBA_from_BIOS_manu),
+    bootItem("SWA", nullptr, "Select HBA Port", selectPort),
+    bootItem("R", "refresh", "Refresh", refreshPorts),
+    bootItem("E", "quit", "Exit", HBABOOTCODE_ExitMenu),
+    kMenuEndItem,
+};
+
+uint32_t bannerHeader() {
+  MM_DispCurrent();
+  return 0;
+}
+
+menuTbl_t hbaBootcodeTbl[] = {{"tarvex PORT FCode Settings Menu", "PORT FCode Settings Menu",
+                               "enter selection", 1, 0, bannerHeader, hbaBootcodeItems},
+                              {nullptr, "End Of Table"}};
+
+}  // namespace
+
+uint32_t HBABOOTCODE_Menu() {
+  hbaBootcodeTbl[0].running = 1;
+  return ui_enterMenu(&hbaBootcodeTbl[0]);
+}
+
+uint32_t HBABOOTCODE_ExitMenu() {
+  const int32_t instance = HBA_getCurrentInstance();
+  if (instance != kNoCurrentPort && HBA_checkForChanges(static_cast<uint32_t>(instance)) == 1) {
+    HBA_askToSaveChanges(static_cast<uint32_t>(instance));
+  }
+  hbaBootcodeTbl[0].running = 0;
+  return CORE_STATUS_GOOD;
+}
