@@ -10,6 +10,7 @@
 
 #include "base/ids.h"
 #include "common/framework/console_fixture.h"
+#include "framework/param_entry.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
 
@@ -23,7 +24,7 @@ class BootSettings : public ConsoleTest {
   void TearDown() override {
     for (auto& slot : HBA_hbaTable) slot.reset();
     currentHBAInstance = kNoCurrentPort;
-    paramTable[kOptBootcodeMode].value = nullptr;
+    FW_clearParam(paramTable, kOptBootcodeMode);
     ConsoleTest::TearDown();
   }
 
