@@ -116,9 +116,8 @@ uint32_t app_checkBootcodeMode() {
   if (hba == nullptr || paramTable[kOptBootcodeMode].value == nullptr) return kParamInvalid;
   const int64_t mode = optionNumber(kOptBootcodeMode);
   if (mode < 0 || mode > UINT32_MAX) return kParamInvalid;
-  const int32_t valid = validateBotcodeUserInput(bootcodePortDhcpOn(hba),
-                                                 static_cast<uint32_t>(isUXTCard(hba)),
-                                                 static_cast<uint32_t>(mode));
+  const int32_t valid = validateBotcodeUserInput(
+      bootcodePortDhcpOn(hba), static_cast<uint32_t>(isUXTCard(hba)), static_cast<uint32_t>(mode));
   return valid == 0 ? kParamOk : kParamInvalid;
 }
 
