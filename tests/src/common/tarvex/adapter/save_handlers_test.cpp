@@ -20,6 +20,7 @@
 #include "model/catalogue.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
+#include "support/current_port.h"
 #include "support/scratch.h"
 #include "support/startup.h"
 
@@ -49,18 +50,7 @@ class SaveHandlers : public ConsoleTest {
     ConsoleTest::TearDown();
   }
 
-  /// Makes the first loaded port of the model current and returns it.
-  static hbaEntry_t& current(int32_t model) {
-    for (int32_t slot = 0; slot < kMaxPorts; ++slot) {
-      hbaEntry_t* hba = HBA_getHBA(slot);
-      if (hba != nullptr && hba->hbaModel == static_cast<uint32_t>(model)) {
-        currentHBAInstance = slot;
-        return *hba;
-      }
-    }
-    ADD_FAILURE() << "no port of model " << model;
-    return *HBA_getHBA(0);
-  }
+  static hbaEntry_t& current(int32_t model) { return makeFirstPortOfModelCurrent(model); }
   static int64_t resets(const hbaEntry_t& hba) {
     return simctl::resetCount(static_cast<uint32_t>(hba.driverInst));
   }

@@ -20,6 +20,7 @@
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
+#include "support/current_port.h"
 #include "support/scratch.h"
 #include "support/startup.h"
 
@@ -46,17 +47,7 @@ class LinkAndDefaults : public ConsoleTest {
     unsetenv("TARVSIM_USER");
     ConsoleTest::TearDown();
   }
-  static hbaEntry_t& current(int32_t model) {
-    for (int32_t slot = 0; slot < kMaxPorts; ++slot) {
-      hbaEntry_t* hba = HBA_getHBA(slot);
-      if (hba != nullptr && hba->hbaModel == static_cast<uint32_t>(model)) {
-        currentHBAInstance = slot;
-        return *hba;
-      }
-    }
-    ADD_FAILURE() << "no port of model " << model;
-    return *HBA_getHBA(0);
-  }
+  static hbaEntry_t& current(int32_t model) { return makeFirstPortOfModelCurrent(model); }
   bool shows(std::string_view text) const { return printed().find(text) != std::string::npos; }
 };
 
