@@ -1,5 +1,5 @@
-// tarvex: the command-line program. It runs one command line through the library and adds no
-// command of its own.
+// tarvex: the command-line program. With arguments it runs one command line through the library,
+// without them the library's menus; it adds no command of its own.
 //
 // Standard output holds only the command's own output, so that scripts can read it: whatever
 // start-up and clean-up print goes to standard error. The exit status is the command's result when
@@ -18,6 +18,8 @@ namespace {
 constexpr int kLargestExitStatus = 255;
 /// The exit status of a line without a command: a parameter was invalid.
 constexpr int kUsageStatus = 100;
+/// The main menu's result when standard input ends before its Exit item.
+constexpr TARV_STATUS kMenuInputEnded = 100;
 
 /// Points descriptor 1 at standard error until the scope ends.
 class StdoutToStderr {
@@ -85,14 +87,33 @@ int runCommandLine(int argc, char** argv) {
   return fail(tarv_IsInitialized() ? "the command" : "the start-up", result);
 }
 
+/// Without arguments: the menus, on the console, until the user leaves them.
+int runMenus(char* program) {
+  TARV_INIT_PARAMS params = {};
+  params.programPath = program;
+  TARV_STATUS result = tarv_Initialize(&params);
+  if (result == TARV_STATUS_SUCCESS) {
+    tarv_ReLoadAdapters(1);
+    // Each display waits for the Enter key before the menu is drawn over it.
+    TARV_OUTPUT console = {};
+    console.mode = TARV_OUTPUT_CONSOLE;
+    console.pause = 1;
+    tarv_SetOutput(&console);
+    result = tarv_RunMainMenu();
+    fflush(stdout);
+  }
+  tarv_Cleanup();
+  if (result == TARV_STATUS_SUCCESS) return 0;
+  if (result == kMenuInputEnded) {
+    fprintf(stderr, "tarvex: input ended before Exit; changes not yet saved were dropped\n");
+    return kUsageStatus;
+  }
+  return fail(tarv_IsInitialized() ? "the menu" : "the start-up", result);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    fprintf(stderr,
-            "tarvex: give a command line, for example tarvex -h; this version has no interactive "
-            "menus\n");
-    return kUsageStatus;
-  }
+  if (argc < 2) return runMenus(argv[0]);
   return runCommandLine(argc, argv);
 }

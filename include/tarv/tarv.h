@@ -239,6 +239,14 @@ TARV_EXPORT TARV_STATUS tarv_SetInteractiveMode(uint8_t on);
 TARV_EXPORT TARV_STATUS tarv_GetInteractiveMode(uint8_t* on);
 
 /**
+ * Runs the main menu on the console, with the host, adapter and port menus below it, until the
+ * user leaves it or standard input ends. Needs interactive mode on (tarv_Initialize with
+ * nonInteractive other than 1, or tarv_SetInteractiveMode(1)). Returns the menu's result: 0, or a
+ * core code; 503 before tarv_Initialize; 502 with interactive mode off.
+ */
+TARV_EXPORT TARV_STATUS tarv_RunMainMenu(void);
+
+/**
  * Prints the help. Mode TARV_OUTPUT_CONSOLE only (502 for NULL or another mode, 518 for
  * TARV_OUTPUT_BUFFER); the output follows the settings in force. In interactive mode a pause byte
  * of 1 pauses every 15 lines.

@@ -24,16 +24,21 @@ std::string builtTarvex() {
   return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tarvex").string();
 }
 
-/// Runs `program` with `arguments`, its standard streams in scratch files.
-Outcome run(const std::string& program, const std::vector<std::string>& arguments) {
-  const std::string out = scratchPath("stdout"), err = scratchPath("stderr");
+/// Runs `program` with `arguments` and `input` on standard input, its standard streams in scratch
+/// files.
+Outcome run(const std::string& program, const std::vector<std::string>& arguments,
+            const std::string& input = "") {
+  const std::string in = scratchPath("stdin"), out = scratchPath("stdout"),
+                    err = scratchPath("stderr");
+  writeText(in, input);
   const pid_t child = fork();
   if (child == 0) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    if (freopen(out.c_str(), "w", stdout) && freopen(err.c_str(), "w", stderr)) {
+    if (freopen(in.c_str(), "r", stdin) && freopen(out.c_str(), "w", stdout) &&
+        freopen(err.c_str(), "w", stderr)) {
       execv(program.c_str(), argv.data());
     }
     _exit(127);
@@ -86,13 +91,6 @@ TEST(Tarvex, ARefusedLineExplainsItselfAndExitsWithItsCode) {
   }
 }
 
-TEST(Tarvex, WithoutArgumentsItSaysThereAreNoMenusAndFails) {
-  const Outcome outcome = run(builtTarvex(), {});
-  EXPECT_EQ(outcome.status, 100);
-  EXPECT_EQ(outcome.out, "");
-  EXPECT_NE(outcome.err.find("no interactive menus"), std::string::npos) << outcome.err;
-}
-
 TEST(Tarvex, StartUpMessagesGoToStandardError) {
   const std::string tarvex = tarvexBesideConfig("iscsi.cli.trace.level = 400\n");
   const Outcome outcome = run(tarvex, {"-ver"});
@@ -120,13 +118,14 @@ TEST(Tarvex, AResultAbove255ExitsAs255) {
 }
 
 /// Runs the built tarvex on the simulated host of this case's folder, as `user` when given.
-Outcome runOnSim(const std::vector<std::string>& arguments, const char* user = nullptr) {
+Outcome runOnSim(const std::vector<std::string>& arguments, const char* user = nullptr,
+                 const std::string& input = "") {
   const std::string runner =
       (std::filesystem::path(builtTarvex()).parent_path() / "tarvsim").string();
   std::vector<std::string> line{"tarvex"};
   line.insert(line.end(), arguments.begin(), arguments.end());
   if (user != nullptr) setenv("TARVSIM_USER", user, 1);
-  Outcome outcome = run(runner, line);
+  Outcome outcome = run(runner, line, input);
   unsetenv("TARVSIM_USER");
   return outcome;
 }
@@ -148,6 +147,21 @@ size_t occurrences(const std::string& text, const std::string& part) {
   size_t found = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
   return found;
+}
+
+TEST(TarvexOnSimulatedHost, WithoutArgumentsItRunsTheMenusUntilExit) {
+  const Outcome left = runOnSim({}, nullptr, "1\n\nE\n");
+  EXPECT_EQ(left.status, 0) << left.err;
+  EXPECT_NE(left.out.find("main Interactive Menu"), std::string::npos) << left.out;
+  EXPECT_NE(left.out.find("HBA Port Index: 1 HBA Model:"), std::string::npos) << left.out;
+  EXPECT_NE(left.out.find("Program Version : "), std::string::npos) << left.out;
+  EXPECT_NE(left.out.find("Press the Enter key to continue."), std::string::npos) << left.out;
+  EXPECT_EQ(left.err.find("tarvex:"), std::string::npos) << left.err;
+
+  // A console that closes before Exit is not a clean end: changes not saved are dropped.
+  const Outcome ended = runOnSim({}, nullptr, "1\n");
+  EXPECT_EQ(ended.status, 100);
+  EXPECT_NE(ended.err.find("tarvex: input ended before Exit"), std::string::npos) << ended.err;
 }
 
 TEST(TarvexOnSimulatedHost, ListsEveryPort) {

@@ -101,6 +101,12 @@ TEST_F(Exports, ACommandLineNeedsTheConsoleModeAndNonInteractiveUse) {
   EXPECT_EQ(tarv_GetNonInteractiveArgsOutput(2, line, &console), TARV_STATUS_SUCCESS);
 }
 
+TEST_F(Exports, TheMenusNeedInteractiveUse) {
+  tarv_SetInteractiveMode(0);
+  EXPECT_EQ(tarv_RunMainMenu(), TARV_STATUS_INVALID_CALL_PARAMETER);
+  EXPECT_EQ(text(), "") << "no menu was drawn for a script";
+}
+
 TEST_F(Exports, TheUnimplementedExportsSaySo) {
   const TARV_OUTPUT console = mode(TARV_OUTPUT_CONSOLE);
   EXPECT_EQ(tarv_GetNonInteractiveCommandOutput("-ver", &console), TARV_STATUS_FN_NOT_IMPLEMENTED);
