@@ -7,6 +7,7 @@
 #include "core/core_errors.h"
 #include "core/trace.h"
 #include "framework/menu.h"
+#include "params/chap_param_table.h"
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
 #include "params/suphba_table.h"
@@ -199,11 +200,16 @@ uint32_t cl_setSHbaParam(const char* name, const char* value) {
   return FW_searchSetParam(suphbaTable, name, value);
 }
 
+uint32_t cl_setCHAPParam(const char* name, const char* value) {
+  return FW_searchSetParam(ChapParam, name, value);
+}
+
 void cl_clearCommandPendingValues() {
   // A value given for one port, even on a refused line, must never reach the next command's
-  // port. The target, CHAP and iSNS tables join this when they exist.
+  // port. The target and iSNS tables join this when they exist.
   FW_clearParamTbl(HBAParam);
   SHBA_clearPendingValues();
+  FW_clearParamTbl(ChapParam);
 }
 
 namespace {

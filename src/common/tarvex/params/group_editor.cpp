@@ -8,6 +8,7 @@
 
 #include "core/trace.h"
 #include "framework/menu.h"
+#include "params/chap_param_table.h"
 #include "params/hba_param_callbacks.h"
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
@@ -36,6 +37,8 @@ constexpr std::string_view kRouterRows[] = {"IPv6_Hop_Limit", "IPv6_ND_Reachable
                                             "IPv6_ND_Retransmit_Timer"};
 constexpr std::string_view kIPv6EnableRow = "ENABLE_IPV6";
 constexpr std::string_view kTaskTimeoutRow = "TGT_TaskManagementTimeout";
+/// Its prompt shows one asterisk per stored byte, and Enter leaves the stored secret alone.
+constexpr std::string_view kChapSecretRow = "CHAPSecret";
 
 template <size_t kCount>
 bool named(const paramEntry_t& row, const std::string_view (&names)[kCount]) {
@@ -88,10 +91,12 @@ bool offered(const paramEntry_t& row, uint32_t formatted) {
 }
 
 void promptRow(const paramEntry_t& row, const char* current) {
+  // The CHAP secret's current value is its mask already.
+  const char* value = named(row, kChapSecretRow) ? current : shown(row, current);
   if (named(row, kRouterRows)) {
-    PRINT("%s [%s] %s:", nameOf(row), shown(row, current), "(router may override) ");
+    PRINT("%s [%s] %s:", nameOf(row), value, "(router may override) ");
   } else {
-    PRINT("%s [%s] :", nameOf(row), shown(row, current));
+    PRINT("%s [%s] :", nameOf(row), value);
   }
 }
 
@@ -118,6 +123,11 @@ void editRow(paramEntry_t* table, uint32_t index, const char* current) {
     promptRow(row, current);
     char answer[kAnswerRoom];
     if (ui_readUserInput(answer, sizeof answer) != 0) return;
+    if (answer[0] == '\0' && named(row, kChapSecretRow)) {
+      // Nothing pending: the entry keeps its secret, bytes that no text could carry included.
+      FW_clearParam(table, index);
+      return;
+    }
     if (answer[0] == '\0') {
       // Enter keeps the current setting: stored again whole, or nothing is pending.
       if (storeAndCheck(row, current) != kParamOk) FW_clearParam(table, index);
@@ -171,7 +181,8 @@ uint32_t HBA_readGrp(uint64_t group, paramEntry_t* table, void* record) {
     const paramEntry_t& row = table[i];
     if (!inGroup(row, group) || (row.kind & kParamReadOnly) != 0) continue;
     char current[kParamGetTextSize] = {};
-    const uint32_t formatted = HBA_getCharVal(&row, record, current);
+    const uint32_t formatted = named(row, kChapSecretRow) ? hbaChap_maskSecret(record, current)
+                                                          : HBA_getCharVal(&row, record, current);
     if (!offered(row, formatted)) continue;
     editRow(table, i, current);
   }

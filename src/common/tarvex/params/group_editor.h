@@ -10,7 +10,8 @@
 /// row's kind. 0; 100 for a missing row or text or another kind.
 uint32_t HBA_getCharVal(const paramEntry_t* row, void* record, char* text);
 /// Asks every row of the group that applies ("%s [%s] :" with the current value), storing each
-/// answer as the row's pending value; Enter keeps the current value whole; a refused answer
+/// answer as the row's pending value; Enter keeps the current value whole (the row CHAPSecret
+/// shows one asterisk per stored byte, and Enter there leaves nothing pending); a refused answer
 /// prints "HBA parameter value %s invalid for %s.\n" (a secret masked) and asks again; at end of
 /// input a row keeps nothing and the editor goes on with the next row. 0.
 uint32_t HBA_readGrp(uint64_t group, paramEntry_t* table, void* record);
