@@ -334,7 +334,8 @@ uint32_t validate10BitsOfRoubableAddresses(const char* text) {
 }
 
 int32_t HBA_equal_case_insensitive(const char* a, const char* b) {
-  if (a == nullptr || b == nullptr || strlen(a) != strlen(b)) return 0;
+  // Two empty texts are not equal: an empty answer matches no keyword.
+  if (a == nullptr || b == nullptr || *a == '\0' || strlen(a) != strlen(b)) return 0;
   for (; *a != '\0'; ++a, ++b) {
     if (tolower(static_cast<unsigned char>(*a)) != tolower(static_cast<unsigned char>(*b))) {
       return 0;

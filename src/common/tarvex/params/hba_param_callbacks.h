@@ -75,5 +75,5 @@ uint32_t checkACBVERSION();
 uint32_t validate8BytesOfLLAddress(const char* text);
 /// 100 for a link-local fe80::/10 address, else 0; a parse error unchanged.
 uint32_t validate10BitsOfRoubableAddresses(const char* text);
-/// 1 when both texts have the same length and the same letters ignoring case, else 0.
+/// 1 when both texts are non-empty, of the same length and the same letters ignoring case, else 0.
 int32_t HBA_equal_case_insensitive(const char* a, const char* b);
