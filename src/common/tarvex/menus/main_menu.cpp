@@ -14,6 +14,7 @@
 #include "core/host_services.h"
 #include "core/trace.h"
 #include "framework/menu.h"
+#include "menus/level_menus.h"
 #include "menus/version_display.h"
 #include "params/option_table.h"
 #include "ports/capabilities.h"
@@ -142,9 +143,14 @@ menuItem_t mainItem(const char* key, const char* keyword, const char* label, Men
   return item;
 }
 
-// The level menus join this list with the menus of the port settings.
 menuItem_t cmdList1[] = {
     mainItem("notUsed", "DPV", "Display Program Version Information", MM_displayVersion),
+    mainItem("NOTused", "NOTused", "Host Level Info & Operations",
+             HBA_HOSTLevelInfoAndOperationsMenu),
+    mainItem("NOTused", "NOTused", "HBA Level Info & Operations",
+             HBA_HBALevelInfoAndOperationsMenu),
+    mainItem("NOTused", "NOTused", "Port Level Info & Operations",
+             HBA_PORTLevelInfoAndOperationsMenu),
     mainItem("notUsed", "LAH", "List All Oxbrel iSCSI HBA Ports detected", listPorts),
     mainItem("NOTused", "Help", "Help", printHelpInteractive),
     mainItem("NOTused", "SWA", "Select HBA Port", selectPort),

@@ -1,4 +1,5 @@
-// The main menu, the level menus it leads to, and the current-port banner shown above every menu.
+// The main menu and the current-port banner shown above every menu; the level menus it leads to
+// are in menus/level_menus.h.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +23,6 @@ uint32_t MM_MainMenu();
 uint32_t MM_exitMenu();
 /// Placeholder handler; 0.
 uint32_t dummy();
-/// The level menus' handlers.
-uint32_t HBA_HOSTLevelInfoAndOperationsMenu();
-uint32_t HBA_HBALevelInfoAndOperationsMenu();
-uint32_t HBA_PORTLevelInfoAndOperationsMenu();
 
 /// The first record of the main menu's two-record table.
 extern menuTbl_t& mainMenu;
-extern menuTbl_t hostLevelInfoAndOperationsTbl;
-extern menuTbl_t hbaLevelInfoAndOperationsTbl;
-extern menuTbl_t portLevelInfoAndOperationsTbl;

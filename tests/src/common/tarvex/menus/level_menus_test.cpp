@@ -1,0 +1,167 @@
+// The level menus on the simulated host: their numbering under the banner, the two that need a
+// current port, the question about pending changes on leaving, and the main menu's way in.
+#include "menus/level_menus.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/adapter_params_api.h"
+#include "base/ids.h"
+#include "common/framework/console_fixture.h"
+#include "control/sim_control.h"
+#include "core/config.h"
+#include "framework/menu.h"
+#include "menus/main_menu.h"
+#include "params/option_table.h"
+#include "ports/port_table.h"
+#include "support/current_port.h"
+#include "support/scratch.h"
+#include "support/startup.h"
+
+namespace {
+
+constexpr const char kPendingQuestion[] = "You have pending changes to this port";
+constexpr const char kNoPorts[] = "No HBAs Detected in system\n\n";
+
+struct Menu {
+  uint32_t (*enter)();
+  const char* heading;
+  std::vector<const char*> items;  ///< each "%2d. label" in order
+};
+
+const Menu kMenus[] = {
+    {HBA_HOSTLevelInfoAndOperationsMenu,
+     "Host Level Info & Operations Menu",
+     {" 1. Display General System Information", " 2. Update Firmware, Multiple Adapters",
+      " 3. Select HBA Port", " 4. Refresh", " 5. Exit"}},
+    {HBA_HBALevelInfoAndOperationsMenu,
+     "HBA Level Info & Operations Menu",
+     {" 1. HBA Information", " 2. HBA Options Menu", " 3. HBA Reset",
+      " 4. HBA Level Parameters Menu", " 5. Display VPD Information", " 6. Select HBA Port",
+      " 7. Refresh", " 8. Exit"}},
+    {HBA_PORTLevelInfoAndOperationsMenu,
+     "PORT Level Info & Operations Menu",
+     {" 1. Port Link Settings Menu", " 2. Port Restore Factory Defaults", " 3. FCode Settings Menu",
+      " 4. Select HBA Port", " 5. Refresh", " 6. Exit"}},
+    {HBA_HbaLevelParametersMenu,
+     "HBA Level Parameters Menu",
+     {" 1. Display HBA Level Parameters", " 2. Configure HBA Level Parameters",
+      " 3. Select HBA Port", " 4. Save changes and reset HB, if needed", " 5. Refresh",
+      " 6. Exit"}},
+};
+
+class LevelMenus : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    ASSERT_TRUE(simctl::available());
+    setenv("TARVSIM_USER", "root", 1);
+    set_config_info("tarvex", 0);
+    ui_menuInit(paramTable);
+    ASSERT_TRUE(simctl::disableClosedLibrary(true));
+    ASSERT_EQ(HBA_initHBATable(), 0);
+  }
+  void TearDown() override {
+    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
+    HBA_cleanHBATable();
+    currentHBAInstance = kNoCurrentPort;
+    unsetenv("TARVSIM_USER");
+    ConsoleTest::TearDown();
+  }
+  bool shows(std::string_view text) const { return printed().find(text) != std::string::npos; }
+  /// Whether every text is shown, in order, after `from`.
+  bool showsInOrder(std::string_view from, const std::vector<const char*>& texts) const {
+    const std::string shown = printed();
+    size_t at = shown.find(from);
+    for (const char* text : texts) {
+      if (at == std::string::npos) return false;
+      at = shown.find(text, at);
+    }
+    return at != std::string::npos;
+  }
+};
+
+TEST_F(LevelMenus, EachMenuNumbersItsItemsUnderTheBannerAndExitLeavesIt) {
+  makeFirstPortOfModelCurrent(kModelJ339);
+  for (const Menu& menu : kMenus) {
+    typeInput("E\n");
+    clearPrinted();
+    EXPECT_EQ(menu.enter(), 0u) << menu.heading;
+    EXPECT_TRUE(showsInOrder(menu.heading, {"Program Version: ", "HBA Model: ", "\n\n"}))
+        << menu.heading;
+    EXPECT_TRUE(showsInOrder(menu.heading, menu.items)) << menu.heading;
+    EXPECT_TRUE(shows("enter selection: ")) << menu.heading;
+    EXPECT_FALSE(shows(kPendingQuestion)) << menu.heading;
+  }
+  EXPECT_EQ(hostLevelInfoAndOperationsTbl.running, 0u);
+  EXPECT_EQ(hbaLevelParametersTbl.running, 0u);
+}
+
+TEST_F(LevelMenus, TheAdapterAndPortMenusNeedACurrentPort) {
+  HBA_cleanHBATable();
+  currentHBAInstance = kNoCurrentPort;
+  for (const Menu& menu : {kMenus[1], kMenus[2]}) {
+    clearPrinted();
+    EXPECT_EQ(menu.enter(), 103u) << menu.heading;
+    EXPECT_TRUE(shows(kNoPorts)) << menu.heading;
+    EXPECT_FALSE(shows(menu.heading)) << menu.heading;
+  }
+  // The host and parameters menus open without one, under the banner's "Not Available".
+  for (const Menu& menu : {kMenus[0], kMenus[3]}) {
+    typeInput("E\n");
+    clearPrinted();
+    EXPECT_EQ(menu.enter(), 0u) << menu.heading;
+    EXPECT_TRUE(showsInOrder(menu.heading, {"HBA/Port Information: Not Available\n", " 1. "}))
+        << menu.heading;
+  }
+}
+
+TEST_F(LevelMenus, LeavingWithPendingChangesAsksAndANoKeepsThem) {
+  hbaEntry_t& hba = makeFirstPortOfModelCurrent(kModelY512);
+  for (const Menu& menu : kMenus) {
+    hba.hbaParms->modified = 1;
+    typeInput("E\nno\n");
+    clearPrinted();
+    EXPECT_EQ(menu.enter(), 0u) << menu.heading;
+    EXPECT_TRUE(showsInOrder(menu.heading, {"enter selection: ", kPendingQuestion}))
+        << menu.heading;
+    EXPECT_EQ(hba.hbaParms->modified, 1) << menu.heading;
+  }
+}
+
+TEST_F(LevelMenus, TheEndOfInputAtTheQuestionSavesNothing) {
+  hbaEntry_t& hba = makeFirstPortOfModelCurrent(kModelJ339);
+  HbaParms stored{};
+  ASSERT_EQ(RVGetHBALevelParams(hba.device, &stored), RVXGT_NONE);
+  hba.hbaParms->hbaParms.TCPMaxWindowSize = static_cast<uint16_t>(stored.TCPMaxWindowSize ^ 0x100);
+  hba.hbaParms->modified = 1;
+  typeInput("E\n");
+  HBA_PORTLevelInfoAndOperationsMenu();
+  EXPECT_TRUE(shows(kPendingQuestion));
+  EXPECT_EQ(hba.hbaParms->modified, 1);
+  HbaParms after{};
+  ASSERT_EQ(RVGetHBALevelParams(hba.device, &after), RVXGT_NONE);
+  EXPECT_EQ(after.TCPMaxWindowSize, stored.TCPMaxWindowSize);
+}
+
+TEST_F(LevelMenus, TheMainMenuLeadsIntoTheLevelMenus) {
+  makeFirstPortOfModelCurrent(kModelJ315);
+  typeInput("2\nE\n3\nE\n4\nE\nE\n");
+  EXPECT_EQ(MM_MainMenu(), 0u);
+  EXPECT_TRUE(
+      showsInOrder("main Interactive Menu",
+                   {" 1. Display Program Version Information", " 2. Host Level Info & Operations",
+                    " 3. HBA Level Info & Operations", " 4. Port Level Info & Operations",
+                    " 5. List All Oxbrel iSCSI HBA Ports detected", " 9. Exit"}));
+  EXPECT_TRUE(showsInOrder("main Interactive Menu",
+                           {"Host Level Info & Operations Menu", "main Interactive Menu",
+                            "HBA Level Info & Operations Menu", "main Interactive Menu",
+                            "PORT Level Info & Operations Menu", "main Interactive Menu"}));
+}
+
+}  // namespace
