@@ -524,6 +524,79 @@ TARV_EXPORT const char* tarv_IPv6ToStr(const uint8_t* address);
 TARV_EXPORT const char* tarv_IPv4ToStr(const uint8_t* address);
 
 /* ---------------------------------------------------------------------------------------------
+ * Port configuration
+ *
+ * Per-port exports: each makes the instance current, and it stays current for later calls. The
+ * Interactive ones prompt on the console; their edits wait in the port's copies until a save
+ * export writes them. The Formatted ones take the output descriptor as the adapter-table exports
+ * describe it: 502 for NULL or an unknown mode, 518 for TARV_OUTPUT_XML, 0 and nothing printed for
+ * TARV_OUTPUT_SILENT. Without a port at the instance each reports it (as a rule 103).
+ * ------------------------------------------------------------------------------------------- */
+
+/** Asks auto-negotiation, link speed and flow control; 0, 44 when nothing was typed, 100, 103. */
+TARV_EXPORT int32_t tarv_ConfigureLinkConfigurationInteractive(uint32_t instance);
+/** Asks the port's iSCSI alias; 0. */
+TARV_EXPORT int32_t tarv_ChangePortiSCSIAliasNameIntearactive(uint32_t instance);
+/** Asks a setting's name and value until an empty name; a refused value is dropped. 0. */
+TARV_EXPORT int32_t tarv_EditASpecificPortSettingIntearactive(uint32_t instance);
+/**
+ * The factory-defaults dialogue: 0, 100 (an unclear answer or the end of input: nothing
+ * restored), 103, 131, or the restore's failure. When the driver does not offer flash
+ * management, prints that the feature is not supported and returns 0 without a dialogue.
+ */
+TARV_EXPORT int32_t tarv_PortRestoreFactoryDefaultsIntearactive(uint32_t instance);
+/**
+ * The IPv4 network dialogue, then, on a port that does IPv6 and only when the IPv4 one gave 0,
+ * the IPv6 one. The last dialogue's result (100 at the end of input, nothing posted).
+ */
+TARV_EXPORT int32_t tarv_SetNetworkSettingsInteractive(uint32_t instance);
+/** Asks the boot mode among those the port allows; 0, 100 (nothing changed), 103, 131. */
+TARV_EXPORT int32_t tarv_SetBIOS_UEFIModeIntearactive(uint32_t instance);
+/** Clear the primary or secondary boot target and LUN; 0, 113 without a port, 131. */
+TARV_EXPORT int32_t tarv_ClearPrimaryBootTargetInformationIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ClearSecondaryBootTargetInformationIntearactive(uint32_t instance);
+/**
+ * Ask the DHCP boot's alternate client ID (7 characters at most) or vendor ID (8 at most); a
+ * longer answer is cut with a notice. 0, 100 at the end of input (nothing changed), 103, 131.
+ */
+TARV_EXPORT int32_t tarv_SetAlternatveClientIDIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_SetAlternatveVendorIDInteractive(uint32_t instance);
+/**
+ * The saves. Each needs write privilege (169 otherwise, nothing written) and refuses with 100 a
+ * ZIO mode without a valid count; otherwise the commit's result.
+ * Savechanges_nq saves without asking and without a reset (the notice says that one is needed).
+ * from_BIOS_menu is the boot menu's save: it saves nothing, with a warning and 0, when boot was
+ * just disabled. SavechangesAndResetHBAIfNecessary resets the port when a change needs it.
+ * SaveHBA_Only saves only the adapter alias on a second-generation adapter, else as the one
+ * before; 100 without a port. IPConfigSavechangesAndResetHBAIfNecessary saves as an IP
+ * configuration save.
+ */
+TARV_EXPORT int32_t tarv_Savechanges_nqIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_SavechangesAndResetHBAIfNecessary_from_BIOS_menu(uint32_t instance);
+TARV_EXPORT int32_t tarv_SavechangesAndResetHBAIfNecessary(uint32_t instance);
+TARV_EXPORT int32_t tarv_SaveHBA_Only(uint32_t instance);
+TARV_EXPORT int32_t tarv_IPConfigSavechangesAndResetHBAIfNecessary(uint32_t instance);
+/** The boot settings, with a pause after them when pauses are on; 0 or 103. */
+TARV_EXPORT int32_t tarv_DisplayBIOS_UEFIInformationFormatted(uint32_t instance,
+                                                              const TARV_OUTPUT* output);
+/** The active link state; 0, 99 when the chip query failed, 103. */
+TARV_EXPORT int32_t tarv_GetActiveLinkConfigurationFormatted(uint32_t instance,
+                                                             const TARV_OUTPUT* output);
+/** The configured link settings; 0 or 103. */
+TARV_EXPORT int32_t tarv_GetConfiguredLinkConfigurationFormatted(uint32_t instance,
+                                                                 const TARV_OUTPUT* output);
+/**
+ * The port's firmware settings, group by group, when `selector` is -1 (0, 100 or 103); any
+ * other selector shows nothing and returns 0.
+ */
+TARV_EXPORT int32_t tarv_GetConfiguredPortSettingsFormatted(uint32_t instance,
+                                                            const TARV_OUTPUT* output,
+                                                            int32_t selector);
+/** The same with selector -1. */
+TARV_EXPORT int32_t tarv_GetConfiguredPortSettingsFormatted2(uint32_t instance,
+                                                             const TARV_OUTPUT* output);
+
+/* ---------------------------------------------------------------------------------------------
  * Status codes
  * ------------------------------------------------------------------------------------------- */
 
