@@ -12,6 +12,7 @@
 #include "core/core_errors.h"
 #include "core/trace.h"
 #include "dumps/adapter_record_dumps.h"
+#include "params/boot_modes.h"
 #include "ports/port_table.h"
 #include "ports/version_gates.h"
 
@@ -30,23 +31,6 @@ constexpr uint16_t kOldStyleBootEnabled = 0x8;
 // DHCP-capable boot code keeps its mode in the high byte of the flags.
 constexpr uint16_t kModeShift = 8;
 constexpr uint16_t kFlagsLowByte = 0x00FF;
-
-/// The flags and root-path bits of one DHCP-capable boot mode.
-struct BootModeBits {
-  uint16_t flagsMode;  ///< the high byte of Flags
-  uint16_t rootPath;   ///< UseRequireRootPath
-};
-/// Modes 1 to 7, by number - 1.
-constexpr BootModeBits kBootModes[] = {
-    {0, 0},      // 1 disabled
-    {1, 0},      // 2 manual
-    {2, 0xC0},   // 3 DHCP root path
-    {2, 0x600},  // 4 DHCP vendor
-    {2, 0x6C0},  // 5 DHCP auto
-    {4, 0x6C0},  // 6 auto (UXT)
-    {3, 0},      // 7 system mode (UXT)
-};
-constexpr uint32_t kBootModeCount = sizeof kBootModes / sizeof kBootModes[0];
 
 uint32_t loc_bootcode_restore_factory_defaults_mode = 0;
 uint32_t loc_bfsstate[kMaxPorts] = {};
@@ -116,11 +100,12 @@ int32_t hbaBootcode_checkChanges(uint32_t instance) {
 
 int32_t setBootcodeFlags(hbaEntry_t* hba, uint32_t mode) {
   if (hba == nullptr) return CORE_ERR_NO_HBA;
-  if (mode < 1 || mode > kBootModeCount) return CORE_ERR_INV;
+  const bootcodeMode_t* bits = bootcodeModeOf(mode);
+  if (bits == nullptr) return CORE_ERR_INV;
   BootcodeData& data = hba->BootcodeInfo.BootcodeData;
-  const BootModeBits& bits = kBootModes[mode - 1];
-  data.Flags = static_cast<uint16_t>((data.Flags & kFlagsLowByte) | (bits.flagsMode << kModeShift));
-  hba->BootcodeInfo.BootcodeDhcpData.UseRequireRootPath = bits.rootPath;
+  data.Flags =
+      static_cast<uint16_t>((data.Flags & kFlagsLowByte) | (bits->flagsMode << kModeShift));
+  hba->BootcodeInfo.BootcodeDhcpData.UseRequireRootPath = bits->rootPath;
   hba->BootcodeInfo.modified = 1;
   return CORE_STATUS_GOOD;
 }

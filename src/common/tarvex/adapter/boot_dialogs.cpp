@@ -14,6 +14,7 @@
 #include "core/trace.h"
 #include "framework/error_report.h"
 #include "framework/menu.h"
+#include "params/boot_modes.h"
 #include "params/option_bits.h"
 #include "params/option_table.h"
 #include "ports/capabilities.h"
@@ -164,16 +165,12 @@ int32_t hbaBootcode_setBootcodeMode() {
   }
   const uint32_t dhcpOn = bootcodePortDhcpOn(hba);
   const uint32_t uxt = static_cast<uint32_t>(isUXTCard(hba));
-  const char* off = dhcpOn != 0 ? "" : " (Disabled)";
   PRINT("Choose from one of the following modes:\n");
-  PRINT("1) FCode Boot Disabled\n");
-  PRINT("2) FCode Boot Manual Mode\n");
-  PRINT("3) FCode Boot DHCP-Root Path%s\n", off);
-  PRINT("4) FCode Boot DHCP-Vendor%s\n", off);
-  PRINT("5) FCode Boot DHCP-Auto%s\n", off);
-  if (uxt != 0) {
-    PRINT("6) FCode Boot Auto\n");
-    PRINT("7) FCode Boot System Mode\n");
+  // The DHCP modes are shown as disabled without port DHCP; the OEM modes only on their card.
+  for (const bootcodeMode_t& row : bootcodeModes()) {
+    if (row.needs == BootModeNeeds::kUxtCard && uxt == 0) continue;
+    const bool disabled = row.needs == BootModeNeeds::kPortDhcp && dhcpOn == 0;
+    PRINT("%s%s\n", row.menuText, disabled ? " (Disabled)" : "");
   }
   if (dhcpOn == 0) PRINT("(FCode Boot DHCP Mode is not available unless HBA DHCP is on)\n");
   PRINT("Please Enter Selection: ");

@@ -1,5 +1,5 @@
-// The boot-mode rule, the command-line edits of a port's boot targets and DHCP IDs, and the
-// display of the port's boot-code copy.
+// The command-line edits of a port's boot targets and DHCP IDs, and the display of the port's
+// boot-code copy.
 #include "adapter/boot_settings.h"
 
 #include <cstdint>
@@ -13,7 +13,6 @@
 #include "base/text.h"
 #include "core/core_errors.h"
 #include "core/trace.h"
-#include "params/option_bits.h"
 #include "params/option_table.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
@@ -34,22 +33,6 @@ constexpr uint8_t kBootcodeUnsupportedVersion = 15;
 constexpr uint16_t kModeShift = 8;
 constexpr uint16_t kRootPathOn = 0xC0;
 constexpr uint16_t kVendorOn = 0x600;
-
-/// Which DHCP-capable boot modes (bit mode - 1) an adapter allows, by port DHCP and UXT card.
-struct ModeRule {
-  uint32_t dhcpOn;
-  uint32_t uxtCard;
-  uint32_t modes;
-};
-constexpr uint32_t modeBit(uint32_t mode) { return 1u << (mode - 1); }
-constexpr ModeRule kModeRules[] = {
-    {1, 1,
-     modeBit(1) | modeBit(2) | modeBit(3) | modeBit(4) | modeBit(5) | modeBit(6) | modeBit(7)},
-    {1, 0, modeBit(1) | modeBit(2) | modeBit(3) | modeBit(4) | modeBit(5)},
-    {0, 1, modeBit(1) | modeBit(2) | modeBit(6) | modeBit(7)},
-    {0, 0, modeBit(1) | modeBit(2)},
-};
-constexpr uint32_t kHighestMode = 7;
 
 bool bootcodeReported(uint8_t valid) { return valid >= kBootcodeBios && valid <= kBootcodeUefi; }
 
@@ -178,20 +161,6 @@ void printVersions(const hbaEntry_t* hba, const char* kind) {
 }
 
 }  // namespace
-
-int32_t validateBotcodeUserInput(uint32_t dhcpOn, uint32_t uxtCard, uint32_t mode) {
-  if (mode < 1 || mode > kHighestMode) return CORE_ERR_INV;
-  for (const ModeRule& rule : kModeRules) {
-    if (rule.dhcpOn == (dhcpOn != 0 ? 1u : 0u) && rule.uxtCard == (uxtCard != 0 ? 1u : 0u))
-      return (rule.modes & modeBit(mode)) != 0 ? CORE_STATUS_GOOD : CORE_ERR_INV;
-  }
-  return CORE_ERR_INV;
-}
-
-uint32_t bootcodePortDhcpOn(const hbaEntry_t* hba) {
-  if (hba == nullptr || !hba->IFW) return 0;
-  return getTCPDHCP(&hba->IFW->IFW_image, nullptr) != 0 ? 1 : 0;
-}
 
 const char* getBootcodeString(const hbaEntry_t* hba) {
   const uint8_t valid = hba != nullptr ? hba->BootcodeInfo.BootcodeData.BootcodeValid : 0;

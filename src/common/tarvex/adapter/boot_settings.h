@@ -1,20 +1,16 @@
-// A port's boot-from-SAN settings as the user and the command line change them: the boot-mode
-// rule, boot targets, the DHCP IDs and the display of the port's boot-code copy. An edit changes
-// only the copy and marks it; the commit writes it.
+// A port's boot-from-SAN settings as the user and the command line change them: boot targets, the
+// DHCP IDs and the display of the port's boot-code copy; the boot-mode rule comes with them. An
+// edit changes only the copy and marks it; the commit writes it.
 #pragma once
 
 #include <cstdint>
 
+#include "params/boot_modes.h"
 #include "ports/port_record.h"
 
 /// The boot target byte holds slots 0 to 127.
 inline constexpr uint32_t kBootTargetSlots = 128;
 
-/// 0 when DHCP-capable boot mode `mode` is allowed with the port's IPv4 DHCP (`dhcpOn`) on a UXT
-/// OEM adapter or another one, else 100.
-int32_t validateBotcodeUserInput(uint32_t dhcpOn, uint32_t uxtCard, uint32_t mode);
-/// 1 when the port obtains its IPv4 address by DHCP, else 0 (also without its image).
-uint32_t bootcodePortDhcpOn(const hbaEntry_t* hba);
 /// "UEFI", "BIOS" or "FCode", by the boot code the port reports.
 const char* getBootcodeString(const hbaEntry_t* hba);
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "adapter/boot_settings.h"
 #include "base/api_records.h"
 #include "base/text.h"
+#include "params/boot_modes.h"
 #include "params/option_table.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"

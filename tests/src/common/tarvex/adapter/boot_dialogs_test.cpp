@@ -72,6 +72,23 @@ TEST_F(BootDialogs, ModeChoiceFollowsPortDhcpAndUxtCard) {
   EXPECT_EQ(data.Flags, kUxtFlag | 0x5 | 0x200);
 }
 
+TEST_F(BootDialogs, WithPortDhcpAnotherCardIsOfferedTheFiveModes) {
+  hba().IFW->IFW_image.DeviceInfo.TCPOptions = kTcpDhcp;
+  typeInput("6\n\n");
+  EXPECT_EQ(hbaBootcode_setBootcodeMode(), 100);
+  EXPECT_EQ(hba().BootcodeInfo.modified, 0);
+  const std::string menu = printed();
+  EXPECT_NE(menu.find("Choose from one of the following modes:\n1) FCode Boot Disabled\n2) FCode "
+                      "Boot Manual Mode\n3) FCode Boot DHCP-Root Path\n4) FCode Boot "
+                      "DHCP-Vendor\n5) FCode Boot DHCP-Auto\nPlease Enter Selection: "),
+            std::string::npos)
+      << menu;
+  typeInput("4\n");
+  EXPECT_EQ(hbaBootcode_setBootcodeMode(), 0);
+  EXPECT_EQ(hba().BootcodeInfo.BootcodeData.Flags, 0x200);
+  EXPECT_EQ(hba().BootcodeInfo.BootcodeDhcpData.UseRequireRootPath, 0x600);
+}
+
 TEST_F(BootDialogs, OldStyleAndOlderBootCode) {
   BootcodeData& data = hba().BootcodeInfo.BootcodeData;
   hba().hbaModel = kModelJ315;
