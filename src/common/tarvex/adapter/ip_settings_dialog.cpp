@@ -42,6 +42,17 @@ FW* imageOf(hbaEntry_t* hba, uint32_t instance) {
   return hba->IFW != nullptr ? &hba->IFW->IFW_image : nullptr;
 }
 
+/// A dialog starts from a clear table and leaves one. Rows left pending by another port or command
+/// are not posted with its answers, and the answers of a dialog that ended early reach no later
+/// posting, perhaps of another port.
+class DialogRows {
+ public:
+  DialogRows() { FW_clearParamTbl(HBAParam); }
+  DialogRows(const DialogRows&) = delete;
+  DialogRows& operator=(const DialogRows&) = delete;
+  ~DialogRows() { FW_clearParamTbl(HBAParam); }
+};
+
 uint32_t postAndClear(uint32_t instance) {
   const int32_t result = ParamsToIFW(HBAParam, instance);
   FW_clearParamTbl(HBAParam);
@@ -73,6 +84,7 @@ uint32_t HBAFW_IPv4SetByInstance(uint32_t instance) {
       instance < static_cast<uint32_t>(kMaxPorts) ? HBA_hbaTable[instance].get() : nullptr;
   FW* image = imageOf(hba, instance);
   if (image == nullptr) return kDialogFailed;
+  const DialogRows rows;
   if (hba->hbaModel == static_cast<uint32_t>(kModelJ327) && hba->IFW->acbSupported != 0) {
     setOnOff(PAR_ENABLE_J327IPV4, true);
   }
@@ -105,6 +117,7 @@ uint32_t HBAFW_IPv6NetworkSet() {
   const uint32_t instance = currentInstance();
   FW* image = imageOf(hba, instance);
   if (image == nullptr) return kDialogFailed;
+  const DialogRows rows;
   if (hba->IPv6Supported == 1) {
     const uint32_t asked = ask(PAR_ENABLE_IPV6, image, "Enable IPv6", "");
     if (asked != kParamOk) return asked;

@@ -118,6 +118,30 @@ TEST_F(IPSettingsDialog, AFailedIPv6PromptEndsTheDialogWithItsCode) {
   EXPECT_EQ(ifw().modified, IFW_MOD_NONE);
 }
 
+TEST_F(IPSettingsDialog, NoPendingRowIsCarriedIntoOrOutOfADialog) {
+  given(PAR_TCP_DHCP, "on");
+  given(PAR_TCP_Nagle, "on");
+  // Left pending by another port's dialog or an unfinished command.
+  ASSERT_EQ(HBAParam[PAR_TCP_DHCP].set("off"), 0u);
+  ASSERT_EQ(HBAParam[PAR_TCP_Nagle].set("off"), 0u);
+  typeInput("\n");
+  EXPECT_EQ(HBAFW_IPv4Set(), 0u);
+  EXPECT_EQ(printed().find("IP_Address"), std::string::npos) << "Enter kept DHCP on";
+  EXPECT_EQ(setting(PAR_TCP_DHCP), "on");
+  EXPECT_EQ(setting(PAR_TCP_Nagle), "on");
+
+  // A dialog that ends on a refused answer leaves none of its answers for a later posting.
+  HBA_hbaTable[0]->IPv6Supported = 1;
+  given(PAR_ENABLE_IPV6, "off");
+  typeInput("on\noff\nfe80::zz\n");
+  EXPECT_EQ(HBAFW_IPv6NetworkSet(), 100u);
+  for (uint32_t row : {PAR_ENABLE_IPV6, PAR_LOC_LINK_AUTO, PAR_IPv6_Addr_Local_link}) {
+    EXPECT_EQ(HBAParam[row].value, nullptr) << row;
+  }
+  EXPECT_EQ(ParamsToIFW(HBAParam, 0), 0);
+  EXPECT_EQ(setting(PAR_ENABLE_IPV6), "off");
+}
+
 TEST_F(IPSettingsDialog, WithoutAPortRecordTheDialogsAnswer100) {
   HBA_hbaTable[0].reset();
   EXPECT_EQ(HBAFW_IPv4Set(), 100u);
