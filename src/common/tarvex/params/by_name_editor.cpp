@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "adapter/refresh.h"
+#include "core/core_errors.h"
 #include "core/trace.h"
 #include "framework/menu.h"
 #include "params/hba_param_table.h"
@@ -33,6 +34,26 @@ bool readAnswer(char* answer, bool* tooLong) {
   return true;
 }
 
+/// Asks one row's value; 0 when it is now pending, 100 when nothing was stored (the end of input,
+/// or a refused value after its message).
+uint32_t askParamValue(paramEntry_t* table, uint32_t row) {
+  if (table == nullptr) return kParamInvalid;
+  paramEntry_t& entry = table[row];
+  PRINT("Enter the value for %.128s : ", entry.optionName != nullptr ? entry.optionName : "");
+  char answer[kAnswerRoom];
+  bool tooLong = false;
+  if (!readAnswer(answer, &tooLong) && !tooLong) return kParamInvalid;
+  // The row's own setter parses the text (an address into its bytes); a refused text leaves
+  // nothing behind that a later check could pass.
+  const uint32_t stored = tooLong || entry.set == nullptr || (entry.kind & kParamReadOnly) != 0
+                              ? kParamInvalid
+                              : entry.set(answer);
+  if (stored == kParamOk) return kParamOk;
+  LOG_ERROR("Error getting user input\n");
+  FW_clearParam(table, row);
+  return kParamInvalid;
+}
+
 }  // namespace
 
 uint32_t HBA_getParameter() {
@@ -60,30 +81,18 @@ void getNSetValue(paramEntry_t* table, const char* name) {
   LOG_ERROR("%s is not a settable parameter\n.\n", name);
 }
 
-void getParamValue(paramEntry_t* table, uint32_t row) {
-  if (table == nullptr) return;
-  paramEntry_t& entry = table[row];
-  PRINT("Enter the value for %.128s : ", entry.optionName != nullptr ? entry.optionName : "");
-  char answer[kAnswerRoom];
-  bool tooLong = false;
-  if (!readAnswer(answer, &tooLong) && !tooLong) return;
-  // The row's own setter parses the text (an address into its bytes); a refused text leaves
-  // nothing behind that a later check could pass.
-  const uint32_t stored = tooLong || entry.set == nullptr || (entry.kind & kParamReadOnly) != 0
-                              ? kParamInvalid
-                              : entry.set(answer);
-  if (stored == kParamOk) return;
-  LOG_ERROR("Error getting user input\n");
-  FW_clearParam(table, row);
-}
+void getParamValue(paramEntry_t* table, uint32_t row) { askParamValue(table, row); }
 
 uint32_t HBA_changeAlias() {
-  getParamValue(HBAParam, PAR_iSCSI_Alias);
+  const uint32_t asked = askParamValue(HBAParam, PAR_iSCSI_Alias);
+  int32_t posted = CORE_ERR_NO_HBA;
   if (HBA_getCurrentHBA() != nullptr) {
-    ParamsToIFW(HBAParam, static_cast<uint32_t>(HBA_getCurrentInstance()));
+    posted = ParamsToIFW(HBAParam, static_cast<uint32_t>(HBA_getCurrentInstance()));
   }
   FW_clearParamTbl(HBAParam);
-  return kParamOk;
+  // A caller that scripts the change learns when the alias did not reach the image.
+  if (asked != kParamOk) return asked;
+  return static_cast<uint32_t>(posted);
 }
 
 uint32_t getAliasCmdLine(uint32_t* index, char** arguments) {

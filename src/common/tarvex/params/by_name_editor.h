@@ -16,7 +16,9 @@ void getNSetValue(paramEntry_t* table, const char* name);
 /// refused answer prints "Error getting user input\n" (an error) and leaves the row without a
 /// value. Nothing runs the row's check or applies it here.
 void getParamValue(paramEntry_t* table, uint32_t row);
-/// Asks the current port's iSCSI alias, applies it to the port's image and clears the table. 0.
+/// Asks the current port's iSCSI alias, applies the table to the port's image and clears it. 0;
+/// 100 when no alias was stored (the end of input, or a refused value); 103 without a current
+/// port; the application's failure.
 uint32_t HBA_changeAlias();
 /// Takes the argument at `*index` of `arguments` as the alias of the command line: the index
 /// moves past it and the -AL row's set callback gets it. 0; 100 when there is no argument there.

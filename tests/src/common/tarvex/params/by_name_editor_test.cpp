@@ -82,6 +82,25 @@ TEST_F(ByNameEditor, TheAliasChangeReachesTheImage) {
   EXPECT_EQ(HBAParam[PAR_iSCSI_Alias].value, nullptr);
 }
 
+TEST_F(ByNameEditor, AnAliasThatDoesNotReachTheImageIsAFailure) {
+  typeInput("abc\n");
+  ASSERT_EQ(HBA_changeAlias(), 0u);
+  struct Case {
+    const char* typed;
+    uint32_t result;
+  };
+  const Case cases[] = {{"", 100}, {"\n", 100}, {"an-alias-longer-than-32-characters\n", 100}};
+  for (const Case& c : cases) {
+    typeInput(c.typed);
+    EXPECT_EQ(HBA_changeAlias(), c.result) << c.typed;
+    EXPECT_EQ(setting(PAR_iSCSI_Alias), "abc") << c.typed;
+  }
+  currentHBAInstance = kNoCurrentPort;
+  typeInput("xyz\n");
+  EXPECT_NE(HBA_changeAlias(), 0u);
+  EXPECT_EQ(HBAParam[PAR_iSCSI_Alias].value, nullptr);
+}
+
 TEST_F(ByNameEditor, TheAliasArgumentIsConsumed) {
   char alias[] = "host-a";
   char* arguments[] = {alias, nullptr};
