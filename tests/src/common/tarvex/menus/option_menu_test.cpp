@@ -1,14 +1,24 @@
 // The options menu on a port record of its own: it needs a current port, shows its items in order
-// under the banner, and its Exit item ends it.
+// under the banner, and its Exit item ends it. On the simulated host, a user without write
+// privilege gets no image written by its update items.
 #include "menus/option_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "base/ids.h"
 #include "common/framework/console_fixture.h"
+#include "control/sim_control.h"
+#include "core/config.h"
+#include "framework/menu.h"
+#include "params/option_table.h"
 #include "ports/port_table.h"
+#include "support/current_port.h"
 #include "support/scratch.h"
+#include "support/startup.h"
 
 namespace {
 
@@ -43,6 +53,50 @@ TEST_F(OptionMenu, ShowsItsItemsInOrderAndExitEndsIt) {
     at = next;
   }
   EXPECT_EQ(hbaOptionsTbl.running, 0u);
+}
+
+class OptionMenuOnHost : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    ASSERT_TRUE(simctl::available());
+    setenv("TARVSIM_USER", "root", 1);
+    set_config_info("tarvex", 0);
+    ui_menuInit(paramTable);
+    ASSERT_TRUE(simctl::disableClosedLibrary(true));
+    ASSERT_EQ(HBA_initHBATable(), 0);
+  }
+  void TearDown() override {
+    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
+    for (uint32_t row : {kOptFirmwareFile, kOptRomFile, kOptBootcodeFile}) {
+      FW_clearParam(paramTable, row);
+    }
+    HBA_cleanHBATable();
+    unsetenv("TARVSIM_USER");
+    ConsoleTest::TearDown();
+  }
+};
+
+TEST_F(OptionMenuOnHost, AnUnprivilegedUserGetsNoImageWritten) {
+  const hbaEntry_t& hba = makeFirstPortOfModelCurrent(kModelJ327);
+  const auto port = static_cast<uint32_t>(hba.tableInst);
+  const std::string file = writeText(scratchPath("image.bin"), std::string(4096, '\x5A'));
+  const std::vector<uint8_t> before = simctl::readFlash(port, 0, 1 << 22);
+  setenv("TARVSIM_USER", "guest", 1);
+  typeInput("1\n" + file + "\n2\n" + file + "\n3\n" + file + "\nE\n");
+  EXPECT_EQ(HBA_optionMenu(), 0u);
+  const std::string shown = printed();
+  // Each item is refused after its file is named.
+  size_t at = 0;
+  for (const char* prompt : {"FCode File Name : ", "Firmware File Name : ", "ROM File Name : "}) {
+    at = shown.find(prompt, at);
+    ASSERT_NE(at, std::string::npos) << prompt;
+    const size_t next = shown.find("enter selection", at);
+    const size_t refusal = shown.find("User not privileged for this operation.", at);
+    EXPECT_LT(refusal, next) << prompt;
+    at = next;
+  }
+  EXPECT_TRUE(simctl::readFlash(port, 0, 1 << 22) == before);
 }
 
 }  // namespace
