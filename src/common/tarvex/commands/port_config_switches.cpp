@@ -1,4 +1,5 @@
-// The switches that show and change a port's configuration: -c, -i, -ch, -n, -nh, -b and -acb.
+// The switches that show and change a port's configuration: -c, -i, -ch, -n, -nh, -b, -acb and
+// -rdf.
 // The parameter handlers store the given values as pending values of the settings tables; the
 // handlers hand them to the commit of the adapter model.
 #include "commands/port_config_switches.h"
@@ -9,6 +10,7 @@
 
 #include "adapter/adapter_params.h"
 #include "adapter/commit.h"
+#include "adapter/j315_defaults.h"
 #include "adapter/refresh.h"
 #include "adapter/reset.h"
 #include "commands/command_frame.h"
@@ -229,6 +231,21 @@ uint32_t cl_DisplayACBSupport() {
     PRINT("ACB is NOT supported for port instance %d\n", instance);
   }
   return 0;
+}
+
+uint32_t cl_rdf() {
+  if (cl_featureRefused(hba_isFlashMgmtFeatureSupportedAtOPXAPILevel,
+                        "OPXAPI RELATED:Restore Factory Defaults feature suppressed at OPXAPI "
+                        "level.\n")) {
+    return 0;
+  }
+  if (!instanceChecks()) return CORE_ERR_HBAINV;
+  const auto instance = static_cast<uint32_t>(optionNumber(kOptInstance));
+  if (isJ315Model(instance) == 0) {
+    PRINT("This option is supported for J315 HBAs only, Use -rdh instead.\n");
+    return CORE_ERR_NOT_SUPPORTED_FOR_HBA;
+  }
+  return HBAFW_SetDefIFW_CL(instance);
 }
 
 int32_t ParamsToParams(paramEntry_t* table, uint32_t instance) {

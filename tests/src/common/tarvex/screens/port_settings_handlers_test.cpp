@@ -1,0 +1,153 @@
+// The handlers of the port settings menus on the simulated host's loaded ports: which group each
+// editor asks under each arrangement, the refusals of the IPv4 and IPv6 editors, the posting of
+// settings entered by name, and the J315 restore item's messages.
+#include "screens/port_settings_handlers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "base/ids.h"
+#include "common/framework/console_fixture.h"
+#include "control/sim_control.h"
+#include "core/config.h"
+#include "core/core_errors.h"
+#include "framework/menu.h"
+#include "framework/param_entry.h"
+#include "params/hba_param_table.h"
+#include "params/option_table.h"
+#include "ports/port_table.h"
+#include "support/current_port.h"
+#include "support/scratch.h"
+#include "support/startup.h"
+
+namespace {
+
+/// A driver status that fails a request.
+constexpr uint32_t kDriverFailure = 1;
+
+class PortSettingsHandlers : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    ASSERT_TRUE(simctl::available());
+    set_config_info("tarvex", 0);
+    ui_menuInit(paramTable);
+    ASSERT_TRUE(simctl::disableClosedLibrary(true));
+    ASSERT_EQ(HBA_initHBATable(), 0);
+    clearPrinted();
+  }
+  void TearDown() override {
+    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
+    HBA_cleanHBATable();
+    HBAParam_clearAll();
+    currentHBAInstance = kNoCurrentPort;
+    ConsoleTest::TearDown();
+  }
+  static void useNewArrangement(bool on) {
+    CfgSwitch& field = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_27_code;
+    field.active = on ? 1 : 0;
+    strncpy(field.text, on ? "1" : "0", sizeof field.text - 1);
+  }
+  bool shows(std::string_view text) const { return printed().find(text) != std::string::npos; }
+  /// Whether the editor just run asked the row.
+  bool asked(uint32_t row) const { return shows(std::string(HBAParam[row].optionName) + " ["); }
+};
+
+TEST_F(PortSettingsHandlers, EachEditorAsksItsGroupUnderTheArrangementInForce) {
+  // Rows that tell the groups apart: iSCSI_Name is in the new iSCSI and the advanced groups,
+  // AFW_Serlz_Task_Mngmt in the new firmware and the extended advanced groups, Large_Frames in
+  // those and the device group, Gratuitous_ARP only in the new IPv4 group.
+  struct Case {
+    const char* name;
+    bool newArrangement;
+    uint32_t (*editor)();
+    uint32_t askedRow;
+    uint32_t notAskedRow;
+  };
+  const Case cases[] = {
+      {"classic iSCSI", false, HBAFW_ISCSISet, PAR_iSCSI_Header_Digests, PAR_iSCSI_Name},
+      {"new iSCSI", true, HBAFW_ISCSISet, PAR_iSCSI_Name, PAR_Large_Frames},
+      {"new firmware", true, HBAFW_FWSet, PAR_AFW_Serlz_Task_Mngmt, PAR_iSCSI_Name},
+      {"device", false, HBAFW_DevSet, PAR_Large_Frames, PAR_iSCSI_Name},
+      {"advanced and extended", false, HBAFW_AdvSet, PAR_AFW_Serlz_Task_Mngmt, PAR_Gratuitous_ARP},
+      {"new IPv4", true, HBAFW_IPv4SetNewByGroup, PAR_Gratuitous_ARP, PAR_iSCSI_Name},
+  };
+  makeFirstPortOfModelCurrent(kModelJ327);
+  for (const Case& c : cases) {
+    useNewArrangement(c.newArrangement);
+    typeInput("");  // every row keeps its value
+    clearPrinted();
+    EXPECT_EQ(c.editor(), CORE_STATUS_GOOD) << c.name;
+    EXPECT_TRUE(asked(c.askedRow)) << c.name;
+    EXPECT_FALSE(asked(c.notAskedRow)) << c.name;
+  }
+}
+
+TEST_F(PortSettingsHandlers, TheIPv4AndIPv6EditorsRefuseWhatTheyCannotEdit) {
+  makeFirstPortOfModelCurrent(kModelJ315);
+  HBA_getCurrentHBA()->IPv6Supported = 0;
+  useNewArrangement(false);
+  EXPECT_EQ(HBAFW_IPv4SetNewByGroup(), CORE_ERR_INV);
+  EXPECT_TRUE(shows("Feature not supported for this configuration (tarvex.cfg).\n"));
+  for (uint32_t (*editor)() : {HBAFW_IPv6Set, HBAFW_IPv6TCPSet}) {
+    clearPrinted();
+    EXPECT_EQ(editor(), CORE_ERR_OPERATION_NOT_SUPPORTED);
+    EXPECT_TRUE(shows("IPv6 not supported.\n"));
+    EXPECT_FALSE(shows(" ["));  // nothing asked
+  }
+  currentHBAInstance = kNoCurrentPort;
+  for (uint32_t (*editor)() : {HBAFW_IPv4SetNewByGroup, HBAFW_IPv6Set, HBAFW_IPv6TCPSet}) {
+    EXPECT_EQ(editor(), CORE_ERR_HBAINV);
+  }
+}
+
+TEST_F(PortSettingsHandlers, SettingsEnteredByNameArePostedAndCleared) {
+  hbaEntry_t& hba = makeFirstPortOfModelCurrent(kModelJ327);
+  ASSERT_EQ(FW_searchSetParam(HBAParam, "KATO", "37"), 0u);
+  EXPECT_EQ(HBAFW_ConfigFW(), CORE_STATUS_GOOD);
+  EXPECT_EQ(hba.IFW->IFW_image.DeviceInfo.keepAliveTimeout, 37);
+  EXPECT_NE(hba.IFW->modified, IFW_MOD_NONE);
+  EXPECT_EQ(HBAParam[PAR_KeepAliveTO].value, nullptr);
+  EXPECT_FALSE(shows("Error posting"));
+
+  currentHBAInstance = kNoCurrentPort;
+  ASSERT_EQ(FW_searchSetParam(HBAParam, "KATO", "38"), 0u);
+  EXPECT_EQ(HBAFW_ConfigFW(), CORE_ERR_NO_HBA);
+  EXPECT_TRUE(shows("Error posting to the ifw structure"));
+  EXPECT_EQ(HBAParam[PAR_KeepAliveTO].value, nullptr);
+}
+
+TEST_F(PortSettingsHandlers, TheDisplaysShowTheCurrentPort) {
+  makeFirstPortOfModelCurrent(kModelJ339);
+  EXPECT_EQ(HBAFW_DisplayFWSet(), CORE_STATUS_GOOD);
+  EXPECT_TRUE(shows(HBAParam[PAR_KeepAliveTO].optionName));
+  clearPrinted();
+  EXPECT_EQ(HBA_NetDisplaySet(), CORE_STATUS_GOOD);
+  EXPECT_TRUE(shows("192.0.2."));
+}
+
+TEST_F(PortSettingsHandlers, TheRestoreItemNamesItsFailureAndAlwaysAnswers0) {
+  makeFirstPortOfModelCurrent(kModelJ327);
+  EXPECT_EQ(HBAFW_SetDefIFW(), CORE_STATUS_GOOD);
+  EXPECT_TRUE(shows("This option is supported for J315 HBAs only.\n"));
+
+  hbaEntry_t& hba = makeFirstPortOfModelCurrent(kModelJ315);
+  const FW before = hba.IFW->IFW_image;
+  clearPrinted();
+  ASSERT_TRUE(simctl::failNextRequest(static_cast<uint32_t>(hba.driverInst), kDriverFailure));
+  EXPECT_EQ(HBAFW_SetDefIFW(), CORE_STATUS_GOOD);
+  EXPECT_TRUE(shows("become permanent until the HBA settings are saved.\n"));
+  EXPECT_TRUE(shows("Error Reading Default Firmware Values.\n"));
+  EXPECT_EQ(memcmp(&before, &hba.IFW->IFW_image, sizeof before), 0);
+  EXPECT_EQ(hba.IFW->modified, IFW_MOD_NONE);
+
+  clearPrinted();
+  EXPECT_EQ(HBAFW_SetDefIFW(), CORE_STATUS_GOOD);
+  EXPECT_FALSE(shows("Error"));
+  EXPECT_EQ(hba.IFW->modified, IFW_MOD_ACB);
+}
+
+}  // namespace
