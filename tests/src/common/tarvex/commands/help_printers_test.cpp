@@ -87,7 +87,8 @@ TEST_F(HelpPrinters, SwitchesWithoutACommandAreMarkedNotAvailable) {
   EXPECT_LT(indexOf(lines, "-ver"), lines.size());
   EXPECT_LT(indexOf(lines, "-killsem"), lines.size());
   EXPECT_LT(indexOf(lines, "-d   (not available)"), lines.size());
-  EXPECT_LT(indexOf(lines, "-lcd <hba_port_inst>   (not available)"), lines.size());
+  EXPECT_LT(indexOf(lines, "-cpbootcode <hba_port_inst>   (not available)"), lines.size());
+  EXPECT_LT(indexOf(lines, "-lcd <hba_port_inst>"), lines.size());
   EXPECT_LT(indexOf(lines, "-c [<hba_port_inst>]"), lines.size());
   const std::vector<std::string> old = helpOldLines();
   EXPECT_LT(indexOf(old, "    tarvex -ver"), old.size());
