@@ -311,7 +311,9 @@ int32_t tarv_SetNetworkSettings(uint32_t instance, const TARV_NETWORK_SETTINGS* 
     const SilentScope silent;
     hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
     if (hba == nullptr || hba->IFW == nullptr) return int32_t{CORE_ERR_NO_HBA};
-    hba->IFW->modified = IFW_MOD_ACB;
+    // Settings already pending that need the whole block keep that mark: an address-control-block
+    // write would drop them while the save reports success.
+    if (hba->IFW->modified != IFW_MOD_INITFW) hba->IFW->modified = IFW_MOD_ACB;
     FW& image = hba->IFW->IFW_image;
     setBit(image.DeviceInfo.TCPOptions, kTcpDhcp, settings->ipv4Dhcp);
     TARV_ISCSIIPADDR address{};

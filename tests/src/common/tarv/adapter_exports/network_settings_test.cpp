@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "adapter/commit.h"
+#include "adapter/refresh.h"
 #include "framework/param_entry.h"
 #include "network_settings.h"
+#include "params/hba_param_table.h"
 #include "params/option_table.h"
+#include "ports/port_table.h"
 #include "tarv/tarv.h"
 
 namespace {
@@ -119,6 +124,32 @@ TEST_F(NetworkSettings, AWriteWaitsInThePendingBlock) {
   ASSERT_EQ(tarv_GetNetworkSettings(j315, &stored), 0);
   EXPECT_EQ(stored.ipv4Dhcp, 0);
   EXPECT_TRUE(isIPv4(stored.ipv4Address, addressEnd(j315)));
+}
+
+TEST_F(NetworkSettings, AWriteKeepsAPendingWholeBlockChangeForTheSave) {
+  // The keep-alive time-out travels only in a whole-block write; the record's addresses alone
+  // would go through the address control block and leave it behind.
+  const uint32_t y512 = instanceOf("Y512");
+  const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(y512));
+  ASSERT_NE(hba, nullptr);
+  const uint16_t before = hba->IFW->IFW_image.DeviceInfo.keepAliveTimeout;
+  const char* changed = before == 41 ? "42" : "41";
+  ASSERT_EQ(FW_searchSetParam(HBAParam, "KATO", changed), 0u);
+  ASSERT_EQ(ParamsToIFW(HBAParam, y512), 0);
+  FW_clearParam(HBAParam, PAR_KeepAliveTO);
+  TARV_NETWORK_SETTINGS settings{};
+  ASSERT_EQ(tarv_GetNetworkSettings(y512, &settings), 0);
+  ASSERT_EQ(tarv_SetNetworkSettings(y512, &settings, 0), 0);
+  EXPECT_EQ(hba->IFW->modified, IFW_MOD_INITFW);
+  ASSERT_EQ(HBA_SaveHBASettings(y512), 0);
+
+  ASSERT_EQ(tarv_ReLoadAdapters(1), 0);
+  hba = HBA_getHBA(static_cast<int32_t>(y512));
+  ASSERT_NE(hba, nullptr);
+  EXPECT_EQ(hba->IFW->IFW_image.DeviceInfo.keepAliveTimeout, std::stoi(changed));
+  // Without such a change the record asks for the address control block only.
+  ASSERT_EQ(tarv_SetNetworkSettings(y512, &settings, 0), 0);
+  EXPECT_EQ(hba->IFW->modified, IFW_MOD_ACB);
 }
 
 TEST(NetworkSettingsDisplay, OnlyValidOrFixedIPv6AddressesAreCopied) {
