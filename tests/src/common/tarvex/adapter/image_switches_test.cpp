@@ -218,3 +218,49 @@ TEST_F(ImageSwitches, BootCodeThatFailsItsChecksumOnceWrittenIsErasedAndStays150
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageSwitches, TheDumpSwitchesFillTheirFilesUnlessSwitchedOff) {
+  const hbaEntry_t& hba = loadFirstPortOf("Y512");
+  const std::string port = std::to_string(hba.tableInst);
+  ASSERT_TRUE(simctl::setCoreDump(static_cast<uint32_t>(hba.tableInst),
+                                  {.length = 5000, .pattern = {0x3C}}));
+  const std::string core = scratchPath("core.bin");
+  ASSERT_EQ(params(cl_DumpCore_params, {port, core}), 0u);
+  EXPECT_EQ(cl_DumpCore(), CORE_STATUS_GOOD);
+  EXPECT_GE(fileText(core).size(), 5000u);
+
+  const std::string flash = scratchPath("flash.bin");
+  ASSERT_EQ(params(cl_DumpNVRAMFlash_params, {port, flash}), 0u);
+  EXPECT_EQ(cl_DumpNVRAMFlash(), CORE_STATUS_GOOD);
+  EXPECT_FALSE(fileText(flash).empty());
+
+  // Switched off, the flash record is not read, and the switch still answers 0.
+  const std::string off = scratchPath("off.bin");
+  ASSERT_EQ(params(cl_DumpNVRAMFlash_params, {port, off}), 0u);
+  ConsoleCapture console;  // reads the config file: the switch goes in after it
+  cfg_get_trace_cfg_values()->iscsi_cli_trace_config_3_code = {1, 1};
+  EXPECT_EQ(cl_DumpNVRAMFlash(), CORE_STATUS_GOOD);
+  EXPECT_TRUE(contains(console.text(),
+                       "Retrieval of FW Flash and NVSRAM record is disabled in this release.\n"));
+  EXPECT_TRUE(fileText(off).empty());
+}
+
+TEST_F(ImageSwitches, AFamilyWhoseUpdateIsSwitchedOffIsNotFlashed) {
+  const hbaEntry_t& hba = loadFirstPortOf("Y734");
+  const auto port = static_cast<uint32_t>(hba.tableInst);
+  ASSERT_EQ(params(cl_UPDFW_params, {std::to_string(port), firmwareFile("Y734")}), 0u);
+  ConsoleCapture console;
+  CfgSwitch& corra = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_20_code;
+  corra.active = 1;
+  corra.text[0] = 'l';
+  const std::vector<uint8_t> before = simctl::readFlash(port, 0, 1 << 22);
+  const int64_t resets = simctl::resetCount(port);
+  EXPECT_EQ(cl_UPDFW(), CORE_ERR_INV);
+  EXPECT_TRUE(contains(console.text(), "Flash Update not supported for this adapter.\n"));
+  EXPECT_TRUE(simctl::readFlash(port, 0, 1 << 22) == before);
+  EXPECT_EQ(simctl::resetCount(port), resets);
+}
+
+}  // namespace
