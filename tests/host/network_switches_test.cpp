@@ -65,6 +65,26 @@ TEST(NetworkSwitches, AStaticAddressAndThenDhcpReachANewProcess) {
   EXPECT_EQ(setting(2, "ENABLE_IPV4"), "on");
 }
 
+TEST(NetworkSwitches, IPv6AddressesAndAutomaticDiscoveryReachANewProcess) {
+  const Shown set = tarvex({"-netconf6", "2", "-IPLL", "fe80::5", "-IPR0", "2001:db8::5", "-IPR1",
+                            "2001:db8::6", "-IPRR", "fe80::1"});
+  ASSERT_EQ(set.status, 0) << set.text;
+  EXPECT_EQ(setting(2, "ENABLE_IPV6"), "on");
+  EXPECT_EQ(setting(2, "LOC_LINK_AUTO"), "off");
+  EXPECT_EQ(setting(2, "IPv6_Addr_Local_link"), "fe80::5");
+  EXPECT_EQ(setting(2, "IPv6_Addr_Routable0"), "2001:db8::5");
+  EXPECT_EQ(setting(2, "IPv6_Addr_Routable1"), "2001:db8::6");
+  EXPECT_EQ(setting(2, "Default_IPv6_Router"), "fe80::1");
+
+  // Automatic router discovery replaces the router set by hand.
+  const Shown automatic = tarvex({"-netconf6", "2", "-IPLLA", "-IPRRA"});
+  ASSERT_EQ(automatic.status, 0) << automatic.text;
+  EXPECT_EQ(setting(2, "LOC_LINK_AUTO"), "on");
+  EXPECT_EQ(setting(2, "LDROUTER_AUTO"), "on");
+  EXPECT_EQ(setting(2, "Default_IPv6_Router"), "::");
+  EXPECT_EQ(setting(2, "IPv6_Addr_Routable0"), "2001:db8::5");
+}
+
 TEST(NetworkSwitches, RefusedLinesChangeNoAddress) {
   struct Case {
     std::vector<std::string> arguments;

@@ -2,7 +2,6 @@
 // of the current adapter on request, and the firmware and option-ROM updates with the decision
 // whether to reset the adapter afterwards.
 #include <cstdint>
-#include <cstring>
 
 #include "adapter/commit.h"
 #include "adapter/firmware_update.h"
@@ -11,6 +10,7 @@
 #include "adapter/save_actions.h"
 #include "base/ids.h"
 #include "core/core_errors.h"
+#include "core/core_utils.h"
 #include "core/trace.h"
 #include "framework/error_report.h"
 #include "framework/menu.h"
@@ -167,10 +167,10 @@ uint32_t HBA_bootHBA() {
   }
   PRINT("Do you want to reset the selected HBA now?\n");
   char answer[kAnswerChars + 1] = {};
-  // End of input leaves the buffer empty: no reset.
-  ui_readUserInput(answer, sizeof answer);
+  // End of input is no answer: no reset.
+  if (ui_readUserInput(answer, sizeof answer) != 0) return CORE_STATUS_GOOD;
   ui_strToUpper(answer);
-  if (strcmp(answer, "Y") != 0 && strcmp(answer, "YES") != 0) return CORE_STATUS_GOOD;
+  if (utils_theAnswerIsYES(answer) != 1) return CORE_STATUS_GOOD;
   return static_cast<uint32_t>(HBA_Reset_impl(static_cast<uint32_t>(hba->tableInst), kChipReset));
 }
 

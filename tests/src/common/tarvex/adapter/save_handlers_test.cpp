@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "adapter/refresh.h"
 #include "adapter/save_actions.h"
@@ -67,6 +69,32 @@ class SaveHandlers : public ConsoleTest {
   bool shows(std::string_view text) const { return printed().find(text) != std::string::npos; }
 };
 
+/// Every driver request of the process logged from the start, so that a request can be told by
+/// its number.
+class LoggedSaveHandlers : public SaveHandlers {
+ protected:
+  void SetUp() override {
+    setenv("TARVSIM_LOG", log_.c_str(), 1);
+    SaveHandlers::SetUp();
+  }
+  void TearDown() override {
+    unsetenv("TARVSIM_FAIL");
+    unsetenv("TARVSIM_LOG");
+    SaveHandlers::TearDown();
+  }
+  std::vector<std::string> requests() const {
+    std::ifstream log(log_);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);) {
+      if (line.rfind("request ", 0) == 0) lines.push_back(line);
+    }
+    return lines;
+  }
+
+ private:
+  std::string log_ = scratchPath("requests.log");
+};
+
 TEST_F(SaveHandlers, AZioModeWithoutValidCountRefusesEverySave) {
   hbaEntry_t& hba = current(kModelJ327);
   hba.IFW->IFW_image.FWOptions |= kZioModeOn;
@@ -116,7 +144,8 @@ TEST_F(SaveHandlers, TheResetQuestionResetsOnlyOnYes) {
     const char* typed;
     int64_t resets;
   };
-  for (const Case& c : {Case{"n\n", 0}, Case{"\n", 0}, Case{"yes\n", 1}, Case{"", 0}}) {
+  for (const Case& c :
+       {Case{"n\n", 0}, Case{"\n", 0}, Case{"yes\n", 1}, Case{" y \n", 1}, Case{"", 0}}) {
     typeInput(c.typed);
     const int64_t before = resets(hba);
     EXPECT_EQ(HBA_bootHBA(), CORE_STATUS_GOOD) << c.typed;
@@ -179,6 +208,60 @@ TEST_F(SaveHandlers, ARomUpdateAlwaysResetsAndAFailedUpdateIsReported) {
   currentHBAInstance = kNoCurrentPort;
   EXPECT_EQ(HBAFW_FWUpd(), CORE_ERR_NO_HBA);
   EXPECT_EQ(HBAFW_ROMUpd(), CORE_ERR_NO_HBA);
+}
+
+TEST_F(SaveHandlers, AnUnprivilegedUserUpdatesNoImage) {
+  const hbaEntry_t& hba = current(kModelJ339);
+  imageInRow(kOptFirmwareFile, "J339", false);
+  static std::string firmware;
+  firmware = static_cast<const char*>(paramTable[kOptFirmwareFile].value);
+  paramTable[kOptFirmwareFile].value = firmware.data();
+  imageInRow(kOptRomFile, "J339", true);
+  const auto port = static_cast<uint32_t>(hba.driverInst);
+  const std::vector<uint8_t> flash = simctl::readFlash(port, 0, 1 << 20);
+  const int64_t before = resets(hba);
+  setenv("TARVSIM_USER", "guest", 1);
+  for (uint32_t rc :
+       {HBAFW_FWUpd(), HBAFW_ROMUpd(), HBAFW_FWUpd_4pvktool(firmware.c_str(), 1, 1)}) {
+    EXPECT_EQ(rc, static_cast<uint32_t>(CORE_ERR_USER_NOT_PRIVILEGED_FOR_OPERATION));
+  }
+  EXPECT_EQ(resets(hba), before);
+  EXPECT_TRUE(simctl::readFlash(port, 0, 1 << 20) == flash);
+}
+
+// The reset after an update fails: that failure is the result, not the re-read's success. A first
+// update tells which request of the next one the reset is.
+TEST_F(LoggedSaveHandlers, AFailedResetAfterAnUpdateIsTheResult) {
+  current(kModelJ327);
+  imageInRow(kOptFirmwareFile, "J327", false);
+  const size_t first = requests().size();
+  ASSERT_EQ(HBAFW_FWUpd(), CORE_STATUS_GOOD);
+  std::vector<std::string> lines = requests();
+  size_t reset = first;
+  while (reset < lines.size() && lines[reset].rfind("request INT_CC_HBA_RESET ", 0) != 0) ++reset;
+  ASSERT_LT(reset, lines.size());
+
+  const hbaEntry_t& hba = current(kModelJ327);
+  const auto port = static_cast<uint32_t>(hba.driverInst);
+  const sim::image::ByteBuffer image =
+      sim::image::buildFirmwareImage(*sim::findModel("J327"), {9, 9, 8});
+  static std::string path;
+  path = writeText(scratchPath("J327-next.bin"),
+                   {reinterpret_cast<const char*>(image.data()), image.size()});
+  paramTable[kOptFirmwareFile].value = path.data();
+  const size_t next = lines.size();
+  setenv("TARVSIM_FAIL", std::to_string(next + (reset - first) + 1).c_str(), 1);
+  const int64_t before = simctl::resetCount(port);
+  clearPrinted();
+  EXPECT_NE(HBAFW_FWUpd(), CORE_STATUS_GOOD);
+  unsetenv("TARVSIM_FAIL");
+  lines = requests();
+  ASSERT_GT(lines.size(), next + (reset - first));
+  EXPECT_EQ(lines[next + (reset - first)].rfind("request INT_CC_HBA_RESET ", 0), 0u)
+      << lines[next + (reset - first)];
+  EXPECT_EQ(simctl::resetCount(port), before);
+  EXPECT_TRUE(shows("Successfully updated image."));
+  EXPECT_TRUE(shows("rc="));
 }
 
 }  // namespace

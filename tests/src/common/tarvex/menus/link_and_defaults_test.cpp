@@ -126,12 +126,27 @@ TEST_F(LinkAndDefaults, TheDefaultsDialogRestoresOnlyOnYes) {
   }
   // A J327 below the first firmware that restores is refused before any question.
   hbaEntry_t& old = current(kModelJ327);
+  typeInput("x\n");
+  EXPECT_EQ(HBA_RestoreDefaults(), CORE_ERR_INV);  // its driver and firmware restore: asked
   strcpy(old.PortalInfo.FWVersion, "2.0.0.5");
   clearPrinted();
   EXPECT_EQ(HBA_RestoreDefaults(), CORE_ERR_NOT_SUPPORTED);
   EXPECT_TRUE(shows("rc=131"));
   currentHBAInstance = kNoCurrentPort;
   EXPECT_EQ(HBA_RestoreDefaults(), CORE_ERR_NO_HBA);
+}
+
+TEST_F(LinkAndDefaults, AnUnprivilegedUserRestoresNothing) {
+  const auto simPort = static_cast<uint32_t>(current(kModelJ339).driverInst);
+  setenv("TARVSIM_USER", "guest", 1);
+  for (const char* typed : {"yes\n", "no\n\n\n\n\n\n\n\n"}) {
+    typeInput(typed);
+    clearPrinted();
+    const int64_t before = simctl::resetCount(simPort);
+    EXPECT_EQ(HBA_RestoreDefaults(), CORE_ERR_USER_NOT_PRIVILEGED_FOR_OPERATION) << typed;
+    EXPECT_EQ(simctl::resetCount(simPort), before) << typed;
+    EXPECT_TRUE(shows("User not privileged for this operation.")) << typed;
+  }
 }
 
 }  // namespace
