@@ -4,6 +4,7 @@
 #include "commands/command_frame.h"
 #include "commands/help_printers.h"
 #include "commands/image_switches.h"
+#include "commands/isns_switches.h"
 #include "commands/maintenance_switches.h"
 #include "commands/network_switches.h"
 #include "commands/port_config_switches.h"
@@ -61,6 +62,9 @@ menuItem_t cmdline[] = {
     argumentSwitch(16, "-ipdhcp", "IPDHCP", "Set HBA IP Address by DHCP", cl_ipdhcp, cl_ReqHba),
     argumentSwitch(17, "-dnsdhcp_obsolete", "DNSDHCP", "Obsolete", cl_dnsdhcp_obsolete, cl_ReqHba),
     argumentSwitch(18, "-slp_obsolete", "DNSDHCP", "Obsolete", cl_slp_obsolete, cl_ReqHba),
+    argumentSwitch(22, "-isns", "ISNS", "Set HBA iSNS Configuration", cl_isns, cl_isns_params),
+    argumentSwitch(23, "-isns6", "ISNS6", "Set HBA IPv4/IPv6 iSNS Configuration", cl_isns6,
+                   cl_isns6_params),
     argumentSwitch(19, "-isnsinfo", "ISNSI", "Display iSNS Settings", cl_isns_info,
                    cl_isns_info_params),
     argumentSwitch(20, "-isns6info", "ISNS6", "Display iSNS Settings", cl_isns6_info,

@@ -9,6 +9,7 @@
 #include "framework/menu.h"
 #include "params/chap_param_table.h"
 #include "params/hba_param_table.h"
+#include "params/isns_param_table.h"
 #include "params/option_table.h"
 #include "params/suphba_table.h"
 #include "ports/current_port_scope.h"
@@ -206,10 +207,11 @@ uint32_t cl_setCHAPParam(const char* name, const char* value) {
 
 void cl_clearCommandPendingValues() {
   // A value given for one port, even on a refused line, must never reach the next command's
-  // port. The target and iSNS tables join this when they exist.
+  // port. The target table joins this when it exists.
   FW_clearParamTbl(HBAParam);
   SHBA_clearPendingValues();
   FW_clearParamTbl(ChapParam);
+  FW_clearParamTbl(ISNSParam);
 }
 
 namespace {
