@@ -535,9 +535,12 @@ TARV_EXPORT const char* tarv_IPv4ToStr(const uint8_t* address);
 
 /** Asks auto-negotiation, link speed and flow control; 0, 44 when nothing was typed, 100, 103. */
 TARV_EXPORT int32_t tarv_ConfigureLinkConfigurationInteractive(uint32_t instance);
-/** Asks the port's iSCSI alias; 0. */
+/** Asks the port's iSCSI alias; 0, or 103 without a port (nothing asked). */
 TARV_EXPORT int32_t tarv_ChangePortiSCSIAliasNameIntearactive(uint32_t instance);
-/** Asks a setting's name and value until an empty name; a refused value is dropped. 0. */
+/**
+ * Asks a setting's name and value until an empty name; a refused value is dropped. 0, or 103
+ * without a port (nothing asked).
+ */
 TARV_EXPORT int32_t tarv_EditASpecificPortSettingIntearactive(uint32_t instance);
 /**
  * The factory-defaults dialogue: 0, 100 (an unclear answer or the end of input: nothing

@@ -5,6 +5,8 @@
 #include "adapter/boot_settings.h"
 #include "adapter/ip_settings_dialog.h"
 #include "adapter/save_actions.h"
+#include "core/core_errors.h"
+#include "core/trace.h"
 #include "export_frame.h"
 #include "menus/link_menu.h"
 #include "menus/restore_defaults_dialog.h"
@@ -33,6 +35,17 @@ int32_t formatted(uint32_t instance, const TARV_OUTPUT* output, Handler handler)
   return exportFormatted(instance, output, nullptr, nullptr, handler);
 }
 
+/// Runs a dialog that answers 0 even without a port, which a script would read as done: without
+/// a current port it is not asked, and the result says so.
+template <typename Dialog>
+uint32_t onPort(Dialog dialog) {
+  if (HBA_getCurrentHBA() == nullptr) {
+    PRINT("No HBAs Detected in system\n\n");
+    return CORE_ERR_NO_HBA;
+  }
+  return dialog();
+}
+
 /// The IP-configuration mark for one save: a save refused before its commit does not consume it,
 /// and it must not carry over to a later, unrelated save.
 class IPConfigSaveScope {
@@ -50,11 +63,11 @@ int32_t tarv_ConfigureLinkConfigurationInteractive(uint32_t instance) {
 }
 
 int32_t tarv_ChangePortiSCSIAliasNameIntearactive(uint32_t instance) {
-  return interactive(instance, HBA_changeAlias);
+  return interactive(instance, [] { return onPort(HBA_changeAlias); });
 }
 
 int32_t tarv_EditASpecificPortSettingIntearactive(uint32_t instance) {
-  return interactive(instance, readHBAParam);
+  return interactive(instance, [] { return onPort(readHBAParam); });
 }
 
 int32_t tarv_PortRestoreFactoryDefaultsIntearactive(uint32_t instance) {

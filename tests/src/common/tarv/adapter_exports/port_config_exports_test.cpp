@@ -192,9 +192,17 @@ TEST_F(PortConfigExports, RestoringDefaultsNeedsTheDriversFlashManagement) {
   EXPECT_EQ(shown, kRefusal);
   EXPECT_EQ(simctl::requestCount(port), requests);
 
-  // With the feature the dialog runs; an answer that is neither yes nor no restores nothing.
-  typeInput("perhaps\n");
+  // With the feature the dialog runs, and a user without write privilege restores nothing.
   g_OPXAPIFeatures.DriverSupported1 = kDriverFeatureFlashMgmt;
+  setenv("TARVSIM_USER", "guest", 1);
+  typeInput("yes\n");
+  EXPECT_EQ(printedBy([&] { return tarv_PortRestoreFactoryDefaultsIntearactive(port); }, &shown),
+            TARV_STATUS_CORE_ERR_USER_NOT_PRIVILEGED_FOR_OPERATION);
+  EXPECT_EQ(simctl::requestCount(port), requests);
+
+  // An answer that is neither yes nor no restores nothing.
+  setenv("TARVSIM_USER", "root", 1);
+  typeInput("perhaps\n");
   EXPECT_EQ(printedBy([&] { return tarv_PortRestoreFactoryDefaultsIntearactive(port); }, &shown),
             TARV_STATUS_CORE_ERR_INV);
   EXPECT_TRUE(holds(shown, "Do you want to Restore ALL Factory Defaults?")) << shown;
@@ -235,6 +243,8 @@ TEST_F(PortConfigExports, InteractiveExportsOnAnEmptySlotReportIt) {
     int32_t result;
   };
   const Case cases[] = {
+      {"alias", tarv_ChangePortiSCSIAliasNameIntearactive, TARV_STATUS_CORE_ERR_NO_HBA},
+      {"setting by name", tarv_EditASpecificPortSettingIntearactive, TARV_STATUS_CORE_ERR_NO_HBA},
       {"link", tarv_ConfigureLinkConfigurationInteractive, TARV_STATUS_CORE_ERR_NO_HBA},
       {"defaults", tarv_PortRestoreFactoryDefaultsIntearactive, TARV_STATUS_CORE_ERR_NO_HBA},
       {"network", tarv_SetNetworkSettingsInteractive, TARV_STATUS_CORE_ERR_INV},
