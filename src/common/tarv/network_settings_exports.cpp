@@ -166,8 +166,9 @@ uint32_t tarv_displayIFW_IPv6(const FW* image, uint32_t /*fieldFlag*/,
   LOG_AT(TraceLevel::Low, "DBG:tarv_displayIFW_IPv6 0x%x\n", image->DeviceInfo.IPv6TCPOptions);
   const uint16_t options = image->IPv6AddOptions;
   label("Link Local Address");
-  if ((image->DeviceInfo.IPv6Options & kLinkLocalAuto) != 0 &&
-      image->IPv6LinkLocalAddrState != kStateValid) {
+  // The automatic link-local switch lives in the address options, as on the menus' screen; the
+  // same bit of the IPv6 options word means nothing.
+  if ((options & kLinkLocalAuto) != 0 && image->IPv6LinkLocalAddrState != kStateValid) {
     VALUE("Source Address Not Valid\n");
   } else {
     tarv_displayLLAddress(image, settings);

@@ -189,4 +189,20 @@ TEST(NetworkSettingsDisplay, OnlyValidOrFixedIPv6AddressesAreCopied) {
   }
 }
 
+TEST(NetworkSettingsDisplay, AnAutomaticLinkLocalAddressIsCopiedOnlyOnceValid) {
+  for (const uint8_t state : {uint8_t{3}, uint8_t{5}}) {
+    SCOPED_TRACE(state);
+    FW image{};
+    image.IPv6AddOptions = 0x1;  // link-local address obtained automatically
+    image.IPv6LinkLocalAddrState = state;
+    image.IPv6InterfaceID[7] = 0x42;
+    TARV_NETWORK_SETTINGS settings{};
+    EXPECT_EQ(tarv_displayIFW_IPv6(&image, 0, &settings), 0u);
+    EXPECT_EQ(settings.ipv6LinkLocalAuto, 1);
+    EXPECT_EQ(settings.ipv6LinkLocalFilled, state == 5 ? 1 : 0);
+    EXPECT_EQ(settings.ipv6LinkLocalState, state == 5 ? 5 : 0);
+    EXPECT_EQ(settings.ipv6LinkLocalAddress.address[15], state == 5 ? 0x42 : 0);
+  }
+}
+
 }  // namespace
