@@ -5,8 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/boot_records.h"
 #include "base/ids.h"
 #include "commands/port_config_switches.h"
+#include "control/sim_control.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "tarv/tarv.h"
@@ -63,13 +65,18 @@ TEST_F(BootCodeHandlers, TheBootModeIsSavedByTheKindOfBootCode) {
   EXPECT_EQ(reloaded(std::stoi(j327)).BootcodeData.Flags >> kModeShift, kManualStyle);
 }
 
-TEST_F(BootCodeHandlers, TheClientIdIsSavedAndAnEmptyTargetSlotIsRefused) {
-  option(kOptInstance, "0");
+TEST_F(BootCodeHandlers, TheClientAndVendorIdsAreSavedAndAnEmptyTargetSlotIsRefused) {
+  const std::string y512 = firstOf(kModelY512);  // a K7K adapter's, which takes a vendor ID
+  option(kOptInstance, y512.c_str());
   option(kOptClientId, "cid-7");
   ASSERT_EQ(cl_sBootcodecid(), 0u);
-  const HBABOOTCODE& saved = reloaded(0);
+  option(kOptVendorId, "vend-0");
+  ASSERT_EQ(cl_sBootcodevid(), 0u);
+  const HBABOOTCODE& saved = reloaded(std::stoi(y512));
   EXPECT_EQ(saved.BootcodeDhcpData.AltClientIDLength, 5);
   EXPECT_EQ(std::string(saved.BootcodeDhcpData.AltClientID, 5), "cid-7");
+  EXPECT_EQ(saved.BootcodeDhcpData.VendorIDLength, 6);
+  EXPECT_EQ(std::string(saved.BootcodeDhcpData.VendorID, 6), "vend-0");
 
   // A new port has no targets: no slot can be its boot target, and nothing waits for a save.
   option(kOptInstance, "0");
@@ -78,6 +85,26 @@ TEST_F(BootCodeHandlers, TheClientIdIsSavedAndAnEmptyTargetSlotIsRefused) {
   EXPECT_EQ(cl_pBootcode(), 117u);
   EXPECT_EQ(HBA_getHBA(0)->BootcodeInfo.modified, 0);
   EXPECT_EQ(cl_clearSecBootcode(), 0u);
+}
+
+TEST_F(BootCodeHandlers, ATargetOfThePortBecomesItsBootTarget) {
+  const std::string port = firstOf(kModelJ327);
+  const auto instance = static_cast<uint32_t>(std::stoi(port));
+  // The simulator numbers ports as the driver does.
+  const auto simulated = static_cast<uint32_t>(HBA_getHBA(std::stoi(port))->driverInst);
+  ASSERT_TRUE(simctl::addTarget(simulated, 3, 1));
+  ASSERT_EQ(tarv_ReLoadAdapters(1), 0);  // the load reads the port's targets
+  option(kOptInstance, port.c_str());
+  option(kOptTarget, "3");
+  option(kOptLun, "1");
+  ASSERT_EQ(cl_sBootcode(), 0u);
+  const BootcodeData& saved = reloaded(static_cast<int32_t>(instance)).BootcodeData;
+  EXPECT_EQ(saved.SecID, kBootTargetSet | 3);
+  EXPECT_EQ(saved.SecLUN, 1u);
+  EXPECT_EQ(saved.PriID, 0);
+
+  ASSERT_EQ(cl_clearSecBootcode(), 0u);
+  EXPECT_EQ(reloaded(static_cast<int32_t>(instance)).BootcodeData.SecID, 0);
 }
 
 }  // namespace
