@@ -11,6 +11,7 @@
 #include "menus/link_menu.h"
 #include "menus/main_menu.h"
 #include "menus/option_menu.h"
+#include "menus/port_settings_menus.h"
 #include "menus/restore_defaults_dialog.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
@@ -59,6 +60,8 @@ menuItem_t hbaLevelItems[] = {
 
 menuItem_t portLevelItems[] = {
     item("Port Link Settings Menu", HBA_PORTLevelLinkMenu),
+    item("Port Network Settings Menu", HBA_NetMenu),
+    item("Edit Configured Port Settings Menu", HBAFW_Menu),
     item("Port Restore Factory Defaults", HBA_RestoreDefaults),
     item("FCode Settings Menu", HBABOOTCODE_Menu),
     item("Select HBA Port", selectPort),

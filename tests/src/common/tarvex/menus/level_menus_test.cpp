@@ -46,8 +46,9 @@ const Menu kMenus[] = {
       " 7. Refresh", " 8. Exit"}},
     {HBA_PORTLevelInfoAndOperationsMenu,
      "PORT Level Info & Operations Menu",
-     {" 1. Port Link Settings Menu", " 2. Port Restore Factory Defaults", " 3. FCode Settings Menu",
-      " 4. Select HBA Port", " 5. Refresh", " 6. Exit"}},
+     {" 1. Port Link Settings Menu", " 2. Port Network Settings Menu",
+      " 3. Edit Configured Port Settings Menu", " 4. Port Restore Factory Defaults",
+      " 5. FCode Settings Menu", " 6. Select HBA Port", " 7. Refresh", " 8. Exit"}},
     {HBA_HbaLevelParametersMenu,
      "HBA Level Parameters Menu",
      {" 1. Display HBA Level Parameters", " 2. Configure HBA Level Parameters",
@@ -147,6 +148,16 @@ TEST_F(LevelMenus, TheEndOfInputAtTheQuestionSavesNothing) {
   HbaParms after{};
   ASSERT_EQ(RVGetHBALevelParams(hba.device, &after), RVXGT_NONE);
   EXPECT_EQ(after.TCPMaxWindowSize, stored.TCPMaxWindowSize);
+}
+
+TEST_F(LevelMenus, ThePortMenuLeadsIntoTheSettingsMenus) {
+  makeFirstPortOfModelCurrent(kModelJ339);
+  typeInput("2\nE\n3\nE\nE\n");
+  EXPECT_EQ(HBA_PORTLevelInfoAndOperationsMenu(), 0u);
+  EXPECT_TRUE(showsInOrder(
+      "PORT Level Info & Operations Menu",
+      {"selection: Port Network Settings Menu\n", "PORT Level Info & Operations Menu",
+       "selection: Edit Configured Port Settings Menu\n", "PORT Level Info & Operations Menu"}));
 }
 
 TEST_F(LevelMenus, TheMainMenuLeadsIntoTheLevelMenus) {
