@@ -210,9 +210,11 @@ uint32_t cl_RmBootcode() {
 
 uint32_t cl_DispFWProp() {
   uint32_t instance = 0;
-  if (givenPort(&instance) != nullptr) HBA_DisplayFirmwareProperties(instance);
+  // Properties that could not be read were not shown: the failure is the result.
+  const uint32_t rc = givenPort(&instance) != nullptr ? HBA_DisplayFirmwareProperties(instance)
+                                                      : static_cast<uint32_t>(CORE_ERR_NO_HBA);
   cl_pauseAfterCommand();
-  return CORE_STATUS_GOOD;
+  return rc;
 }
 
 uint32_t cl_gcr() {

@@ -17,7 +17,8 @@ uint32_t cl_UPDBootcode();
 /// -rmbootcode: erases the port's boot code; 0, 102 when the erase failed, or the privilege
 /// refusal.
 uint32_t cl_RmBootcode();
-/// -df: the port's firmware properties; 0.
+/// -df: the port's firmware properties; 0, 103 for an empty slot, or 99 with the device
+/// library's text when they cannot be read.
 uint32_t cl_DispFWProp();
 /// -gcr: the port's crash record into the -CRASHFILE file (J315 only).
 uint32_t cl_gcr();

@@ -264,3 +264,23 @@ TEST_F(ImageSwitches, AFamilyWhoseUpdateIsSwitchedOffIsNotFlashed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ImageSwitches, FirmwarePropertiesThatCannotBeReadAreTheResult) {
+  const hbaEntry_t& hba = loadFirstPortOf("J327");
+  const auto port = static_cast<uint32_t>(hba.tableInst);
+  ASSERT_EQ(params(cl_DispFWProp_params, {std::to_string(port)}), 0u);
+  {
+    ConsoleCapture console;
+    EXPECT_EQ(cl_DispFWProp(), CORE_STATUS_GOOD);
+    EXPECT_TRUE(contains(console.text(), "FW Attr: ")) << console.text();
+  }
+  // The summary line's chip query goes first, then the read of the firmware image.
+  ASSERT_TRUE(simctl::setBusyReplies(port, 2, 1));
+  ConsoleCapture console;
+  EXPECT_EQ(cl_DispFWProp(), static_cast<uint32_t>(CORE_ERR_EXT));
+  EXPECT_FALSE(contains(console.text(), "FW Attr: "));
+}
+
+}  // namespace
