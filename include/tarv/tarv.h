@@ -598,6 +598,34 @@ TARV_EXPORT int32_t tarv_GetConfiguredPortSettingsFormatted(uint32_t instance,
 /** The same with selector -1. */
 TARV_EXPORT int32_t tarv_GetConfiguredPortSettingsFormatted2(uint32_t instance,
                                                              const TARV_OUTPUT* output);
+/**
+ * Ask one settings group of the port, row by row (Enter keeps a value), into the port's image
+ * until a save export writes it; 0, or the failure of posting the answers. Advanced asks the
+ * extended advanced group after it on ports other than J315. IPv4 belongs to the settings
+ * arrangement that tarvex.cfg chooses: under the classic one it prints that the feature is not
+ * supported for this configuration and returns 100. IPv6 and IPv6TCP return 161 after "IPv6 not
+ * supported." on a port without IPv6. IPv4, IPv6 and IPv6TCP return 113 without a port.
+ */
+TARV_EXPORT int32_t tarv_ConfigureISCSISettingsIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ConfigureFirmwareSettingsIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ConfigureDeviceSettingsIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ConfigureBasicSettingsIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ConfigureAdvancedSettingsIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ConfigureIPv6SettingsIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ConfigureIPv6TCPSettingsIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ConfigureIPv4SettingsIntearactive(uint32_t instance);
+/**
+ * Puts the driver's firmware defaults of a J315 port into its image, addresses, names and alias
+ * kept, until a save export writes them; nothing is written here. Prints why when the defaults
+ * cannot be read (the image is then left alone), and that the option is for J315 only on other
+ * models. Always 0.
+ */
+TARV_EXPORT int32_t tarv_CLegacyJ315RestoreDefaultPortSettingsIntearactive(uint32_t instance);
+/**
+ * The port's network settings screen; 0, or 103 without a port. When the driver does not offer
+ * the network read, prints that the feature is not supported and returns 0.
+ */
+TARV_EXPORT int32_t tarv_GetNetworkSettingsFormatted(uint32_t instance, const TARV_OUTPUT* output);
 
 /* ---------------------------------------------------------------------------------------------
  * Status codes

@@ -62,6 +62,10 @@ uint32_t HBA_NetDisplaySet() {
   if (hba_isGetNetworkFeatureSupportedAtOPXAPILevel() == RVXGT_COMMAND_NOT_SUPPORTED) {
     PRINT("Feature not supported for this operating system version.\n");
     LOG_TRACE("OPXAPI RELATED: Get Network feature suppressed at OPXAPI level.\n");
+  } else if (HBA_getCurrentHBA() == nullptr) {
+    // The display itself answers 0 for a missing port; a caller must not take that as shown.
+    LOG_WARNING("No HBAs Detected in system\n\n");
+    rc = CORE_ERR_NO_HBA;
   } else {
     rc = HBA_DisplayHBANetSet(static_cast<uint32_t>(instance), kNoNewline);
   }

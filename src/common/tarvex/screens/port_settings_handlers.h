@@ -9,7 +9,8 @@
 /// The current port's firmware settings; the display's result.
 uint32_t HBAFW_DisplayFWSet();
 /// The current port's network settings; 0 after the notice when the closed library has the
-/// network read switched off, else the display's result.
+/// network read switched off, 103 after "No HBAs Detected in system\n\n" without a current port,
+/// else the display's result.
 uint32_t HBA_NetDisplaySet();
 /// Posts the pending values of the settings table (option -P) into the current port's image and
 /// clears the table. 0, or the posting failure after "Error posting to the ifw structure".

@@ -127,6 +127,9 @@ TEST_F(PortSettingsHandlers, TheDisplaysShowTheCurrentPort) {
   clearPrinted();
   EXPECT_EQ(HBA_NetDisplaySet(), CORE_STATUS_GOOD);
   EXPECT_TRUE(shows("192.0.2."));
+  currentHBAInstance = kNoCurrentPort;
+  EXPECT_EQ(HBA_NetDisplaySet(), CORE_ERR_NO_HBA);
+  EXPECT_EQ(HBAFW_DisplayFWSet(), CORE_ERR_NO_HBA);
 }
 
 TEST_F(PortSettingsHandlers, TheRestoreItemNamesItsFailureAndAlwaysAnswers0) {
