@@ -2,6 +2,7 @@
 #include "menus/port_settings_menus.h"
 
 #include "adapter/ip_settings_dialog.h"
+#include "adapter/isns_dialogs.h"
 #include "adapter/refresh.h"
 #include "adapter/save_actions.h"
 #include "core/core_errors.h"
@@ -105,6 +106,7 @@ menuItem_t firmwareItems[] = {
 menuItem_t networkItems[] = {
     item(nullptr, "Display Network Settings", HBA_NetDisplaySet),
     item(nullptr, "Configure IP Settings", HBAFW_IPSet),
+    item(nullptr, "iSNS Settings", HBAFW_iSNSSet),
     selectItem(selectPort),
     item("S", "Save changes and reset HBA (if necessary)", HBAFW_SaveResetHBA),
     item("R", "Refresh", refreshPorts),

@@ -72,8 +72,7 @@ TEST_F(PortSettingsMenus, EachMenuNumbersItsShownItemsAndLeavesByItsExit) {
        " 4. Legacy J315 Restore Default Port Settings\n", " 8. Exit\n"},
       {"firmware", HBAFW_ConfigMenu, "Port Firmware Settings Menu",
        "11. Save changes and reset HBA (if necessary)\n", "14. Exit\n"},
-      {"network", HBA_NetMenu, "Port Network Settings Menu", " 2. Configure IP Settings\n",
-       " 6. Exit\n"},
+      {"network", HBA_NetMenu, "Port Network Settings Menu", " 3. iSNS Settings\n", " 7. Exit\n"},
   };
   setZio(false, 0);
   for (const Case& c : cases) {
