@@ -25,9 +25,6 @@ constexpr uint8_t kBootcodeNoHostSupport = 13;
 constexpr uint8_t kBootcodeNotReadable = 14;
 constexpr uint8_t kBootcodeUnsupportedVersion = 15;
 
-// Old-style boot code switches boot by two flags.
-constexpr uint16_t kOldStyleBiosDisabled = 0x2;
-constexpr uint16_t kOldStyleBootEnabled = 0x8;
 // DHCP-capable boot code keeps its mode in the high byte of the flags.
 constexpr uint16_t kModeShift = 8;
 constexpr uint16_t kFlagsLowByte = 0x00FF;
@@ -106,6 +103,19 @@ int32_t setBootcodeFlags(hbaEntry_t* hba, uint32_t mode) {
   data.Flags =
       static_cast<uint16_t>((data.Flags & kFlagsLowByte) | (bits->flagsMode << kModeShift));
   hba->BootcodeInfo.BootcodeDhcpData.UseRequireRootPath = bits->rootPath;
+  hba->BootcodeInfo.modified = 1;
+  return CORE_STATUS_GOOD;
+}
+
+int32_t setOldStyleBootcodeFlags(hbaEntry_t* hba, uint32_t mode) {
+  if (hba == nullptr) return CORE_ERR_NO_HBA;
+  if (mode != kOldStyleDisabled && mode != kOldStyleManual) return CORE_ERR_INV;
+  uint16_t& flags = hba->BootcodeInfo.BootcodeData.Flags;
+  if (mode == kOldStyleDisabled) {
+    flags = static_cast<uint16_t>((flags | kOldStyleBiosDisabled) & ~kOldStyleBootEnabled);
+  } else {
+    flags = static_cast<uint16_t>((flags & ~kOldStyleBiosDisabled) | kOldStyleBootEnabled);
+  }
   hba->BootcodeInfo.modified = 1;
   return CORE_STATUS_GOOD;
 }

@@ -17,6 +17,17 @@ int32_t hbaBootcode_checkChanges(uint32_t instance);
 /// Stores DHCP-capable boot mode 1 to 7 in the copy and marks it; 100 for another mode (nothing
 /// changed), 103 without record.
 int32_t setBootcodeFlags(hbaEntry_t* hba, uint32_t mode);
+
+/// Old-style boot code (the J315) switches boot by two `Flags` bits: it boots with
+/// `kOldStyleBootEnabled` set and `kOldStyleBiosDisabled` clear.
+inline constexpr uint16_t kOldStyleBiosDisabled = 0x2;
+inline constexpr uint16_t kOldStyleBootEnabled = 0x8;
+/// Its two modes, as the user and the command line number them.
+inline constexpr uint32_t kOldStyleDisabled = 1;
+inline constexpr uint32_t kOldStyleManual = 2;
+/// Stores old-style mode 1 (disabled) or 2 (manual) in the copy and marks it; 100 for another
+/// mode (nothing changed), 103 without record.
+int32_t setOldStyleBootcodeFlags(hbaEntry_t* hba, uint32_t mode);
 /// Writes the copy to the adapter, with its DHCP part when `writeDhcp`; 0, 169 or 139.
 int32_t hbaBootcode_SetBootcode(uint32_t instance, HBABOOTCODE* bootcode, uint32_t writeDhcp);
 /// The boot step of a factory-defaults restore on a converged port: boot disabled, no boot

@@ -28,12 +28,6 @@ constexpr uint32_t kAnswerSize = 128;
 constexpr uint32_t kModeAnswerSize = 32;
 constexpr const char* kNoBootcode = "This HW platform does not support a FCode.\n";
 
-// Old-style boot code switches boot by two flags.
-constexpr uint16_t kOldStyleBiosDisabled = 0x2;
-constexpr uint16_t kOldStyleBootEnabled = 0x8;
-constexpr uint32_t kOldStyleDisabled = 1;
-constexpr uint32_t kOldStyleManual = 2;
-
 /// The current port, or null for none or instance -1.
 hbaEntry_t* currentPort() {
   hbaEntry_t* hba = HBA_getCurrentHBA();
@@ -65,15 +59,8 @@ int32_t oldStyleMode(hbaEntry_t* hba) {
   char answer[kModeAnswerSize];
   uint32_t mode = 0;
   if (ui_readUserInput(answer, sizeof answer) != 0 || !decimalAnswer(answer, mode) ||
-      (mode != kOldStyleDisabled && mode != kOldStyleManual))
+      setOldStyleBootcodeFlags(hba, mode) != CORE_STATUS_GOOD)
     return refuseMode();
-  uint16_t& flags = hba->BootcodeInfo.BootcodeData.Flags;
-  if (mode == kOldStyleDisabled) {
-    flags = static_cast<uint16_t>((flags | kOldStyleBiosDisabled) & ~kOldStyleBootEnabled);
-  } else {
-    flags = static_cast<uint16_t>((flags & ~kOldStyleBiosDisabled) | kOldStyleBootEnabled);
-  }
-  hba->BootcodeInfo.modified = 1;
   return CORE_STATUS_GOOD;
 }
 

@@ -23,26 +23,6 @@ constexpr int32_t kNoInstance = -1;
 constexpr int64_t kConvergedTargetSlots = 512;
 constexpr int64_t kPersistentTargetSlots = 64;
 
-// The J315's old-style boot code switches boot by two flags.
-constexpr uint16_t kOldStyleBiosDisabled = 0x2;
-constexpr uint16_t kOldStyleBootEnabled = 0x8;
-constexpr uint32_t kOldStyleDisabled = 1;
-constexpr uint32_t kOldStyleManual = 2;
-
-/// Mode 1 (disabled) or 2 (manual) of old-style boot code into the copy; 100 for another mode,
-/// with nothing changed.
-int32_t storeOldStyleMode(hbaEntry_t& hba, uint32_t mode) {
-  if (mode != kOldStyleDisabled && mode != kOldStyleManual) return CORE_ERR_INV;
-  uint16_t& flags = hba.BootcodeInfo.BootcodeData.Flags;
-  if (mode == kOldStyleDisabled) {
-    flags = static_cast<uint16_t>((flags | kOldStyleBiosDisabled) & ~kOldStyleBootEnabled);
-  } else {
-    flags = static_cast<uint16_t>((flags & ~kOldStyleBiosDisabled) | kOldStyleBootEnabled);
-  }
-  hba.BootcodeInfo.modified = 1;
-  return CORE_STATUS_GOOD;
-}
-
 /// The port the -I row names, or null for none or one without an instance.
 hbaEntry_t* givenPort() {
   if (paramTable[kOptInstance].value == nullptr) return nullptr;
@@ -73,7 +53,7 @@ int32_t storeBootMode(hbaEntry_t& hba) {
   if (paramTable[kOptBootcodeMode].value == nullptr) return CORE_ERR_INV;
   const auto mode = static_cast<uint32_t>(optionNumber(kOptBootcodeMode));
   const int32_t style = hbaVersionCheck_BootcodeDhcp(&hba);
-  if (style == kModelJ315) return storeOldStyleMode(hba, mode);
+  if (style == kModelJ315) return setOldStyleBootcodeFlags(&hba, mode);
   if (style != 0) return CORE_ERR_BOOTCODE_MODE_INVALID;
   const int32_t allowed = validateBotcodeUserInput(bootcodePortDhcpOn(&hba),
                                                    static_cast<uint32_t>(isUXTCard(&hba)), mode);
