@@ -46,6 +46,15 @@ bool vendorIdOffered(uint32_t instance) {
   return false;
 }
 
+/// A DHCP ID from `store` into the copy of a port whose boot code takes it: the commit sends the
+/// IDs only with DHCP-capable boot code, so another port would keep them unsent while the save
+/// reported success. 131 there, with nothing changed.
+int32_t storeDhcpId(hbaEntry_t& hba, const char* text,
+                    int32_t (*store)(hbaEntry_t* hba, const char* text)) {
+  if (hbaVersionCheck_BootcodeDhcp(&hba) != 0) return CORE_ERR_NOT_SUPPORTED;
+  return store(&hba, text);
+}
+
 /// The boot mode from -BOOTCODEMODE into the copy, by the kind of boot code the port carries.
 int32_t storeBootMode(hbaEntry_t& hba) {
   if (checkBootcodeSupport(&hba.BootcodeInfo.BootcodeData) != CORE_STATUS_GOOD)
@@ -99,7 +108,7 @@ uint32_t cl_sBootcodevid() {
   // Without a value the stored ID would be emptied: the switch's check has refused that already.
   const char* vendor = optionText(kOptVendorId);
   const int32_t edited = vendor != nullptr
-                             ? hbaBootcode_SetVendorID_cl(hba, vendor)
+                             ? storeDhcpId(*hba, vendor, hbaBootcode_SetVendorID_cl)
                              : static_cast<int32_t>(CORE_ERR_BOOTCODE_INVALID_VENDORID);
   const uint32_t result = saveAfter(*hba, edited);
   PRINT(result == CORE_STATUS_GOOD ? "Successfully updated Vendor ID.\n"
@@ -123,7 +132,7 @@ uint32_t cl_sBootcodecid() {
   const char* client = optionText(kOptClientId);
   if (client == nullptr || app_checkAltClientID() != kParamOk)
     return CORE_ERR_BOOTCODE_INVALID_ALTCLIENTID;
-  return saveAfter(*hba, hbaBootcode_SetAltClientID_cl(hba, client));
+  return saveAfter(*hba, storeDhcpId(*hba, client, hbaBootcode_SetAltClientID_cl));
 }
 
 uint32_t cl_clearPriBootcode() { return clearBootTarget(true); }

@@ -117,4 +117,20 @@ TEST_F(BootCodeSwitches, TheClientIdMustBeGivenAndFit) {
   EXPECT_EQ(hba.BootcodeInfo.modified, 0);
 }
 
+TEST_F(BootCodeSwitches, DhcpIdsAreRefusedWhereTheBootCodeCannotSendThem) {
+  // Boot code 1.03 of a K7K adapter has no DHCP settings, so a save would write nothing of them.
+  hbaEntry_t& hba = port(kModelY512, 1, 3);
+  hba.chipInfo.DeviceID = kDeviceIdsK7K.first;
+  option(kOptVendorId, "vend");
+  EXPECT_EQ(cl_sBootcodevid(), 131u);
+  EXPECT_NE(printed().find("Fails to update Vendor ID.\n"), std::string::npos) << printed();
+  EXPECT_EQ(printed().find("Successfully"), std::string::npos) << printed();
+  option(kOptClientId, "cid");
+  EXPECT_EQ(cl_sBootcodecid(), 131u);
+  EXPECT_EQ(hba.BootcodeInfo.BootcodeDhcpData.VendorIDLength, 0);
+  EXPECT_EQ(hba.BootcodeInfo.BootcodeDhcpData.AltClientIDLength, 0);
+  EXPECT_EQ(hba.BootcodeInfo.modified, 0);
+  FW_clearParam(paramTable, kOptVendorId);
+}
+
 }  // namespace
