@@ -219,6 +219,7 @@ TEST_F(PortConfigExports, DisplaysShowTheSelectedPortAndAnEmptySlotGives103) {
       {"boot", tarv_DisplayBIOS_UEFIInformationFormatted, "BIOS Mode: "},
       {"active link", tarv_GetActiveLinkConfigurationFormatted, "Link"},
       {"configured link", tarv_GetConfiguredLinkConfigurationFormatted, "Flow Control"},
+      {"port settings", tarv_GetConfiguredPortSettingsFormatted2, "iSCSI_Header_Digests"},
   };
   const uint32_t port = instanceOf("J327");
   for (const Case& c : cases) {
