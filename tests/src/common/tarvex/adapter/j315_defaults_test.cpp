@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "access/device_table.h"
 #include "api/init_fw_api.h"
 #include "core/core_errors.h"
 #include "loaded_ports.h"
@@ -71,6 +72,10 @@ TEST_F(J315Defaults, AFailureOrARefusedUserLeavesTheImageAlone) {
   EXPECT_EQ(HBAFW_SetDefIFWByInst(instance), CORE_ERR_READ_DEF_IFW);
   ASSERT_TRUE(simctl::failNextRequest(instance, kDriverFailure));
   EXPECT_EQ(HBAFW_SetDefIFW_CL(instance), CORE_ERR_READ_DEF_IFW);
+  // Through the closed library the defaults read answers success and hands back nothing.
+  globalDevice[hba.device].isOPXAPIMode = 1;
+  EXPECT_EQ(HBAFW_SetDefIFWByInst(instance), CORE_ERR_READ_DEF_IFW);
+  globalDevice[hba.device].isOPXAPIMode = 0;
 
   setenv("TARVSIM_USER", "guest", 1);
   const int64_t requests = simctl::requestCount(instance);
