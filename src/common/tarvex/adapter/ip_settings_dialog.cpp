@@ -63,6 +63,14 @@ uint32_t ask(uint32_t row, FW* image, const char* label, const char* name) {
   return HBAFW_ReadIPParam(row, HBAParam, image, label, name);
 }
 
+/// Asks the address rows of `group`; they stay pending with the dialog's other answers and are
+/// posted with them. False when input ended among them: an address half given, or DHCP turned
+/// off with the old static address, is no setting anyone asked for.
+bool editAddresses(uint64_t group, FW* image) {
+  HBA_readGrp(group, HBAParam, image);
+  return ui_inputEnded() == 0;
+}
+
 uint32_t currentInstance() { return static_cast<uint32_t>(HBA_getCurrentInstance()); }
 
 }  // namespace
@@ -105,7 +113,7 @@ uint32_t HBAFW_IPv4SetByInstance(uint32_t instance) {
   if (ui_inputEnded() != 0) return kDialogFailed;
   if (!answeredOn(PAR_TCP_DHCP, image)) {
     setOnOff(PAR_TCP_DHCP, false);
-    HBAParam_readGrp(HBAPARAM_GRP_IPV4_STATIC);
+    if (!editAddresses(HBAPARAM_GRP_IPV4_STATIC, image)) return kDialogFailed;
   } else {
     setOnOff(PAR_TCP_DHCP, true);
   }
@@ -144,10 +152,9 @@ uint32_t HBAFW_IPv6NetworkSet() {
     if (asked != kParamOk) return asked;
     if (!answeredOn(PAR_ROUTABLE_AUTO, image)) {
       setOnOff(PAR_ROUTABLE_AUTO, false);
-      const uint32_t edited = HBAParam_readGrp(HBAPARAM_GRP_IPV6_ROUTABLE);
+      if (!editAddresses(HBAPARAM_GRP_IPV6_ROUTABLE, image)) return kDialogFailed;
       image->IPv6Address0State = kAddressStateValid;
       image->IPv6Address1State = kAddressStateValid;
-      if (edited != kParamOk) return edited;
     } else {
       setOnOff(PAR_ROUTABLE_AUTO, true);
     }

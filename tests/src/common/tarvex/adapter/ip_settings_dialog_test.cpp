@@ -83,11 +83,26 @@ TEST_F(IPSettingsDialog, EnterOrARefusedAnswerKeepsTheCurrentDHCPSetting) {
 }
 
 TEST_F(IPSettingsDialog, TheEndOfInputPostsNothing) {
-  given(PAR_TCP_DHCP, "on");
-  typeInput("");
-  EXPECT_EQ(HBAFW_IPv4Set(), 100u);
+  // At the first question, or among the static addresses after DHCP was turned off.
+  for (const char* typed : {"", "off\n10.1.2.3\n"}) {
+    given(PAR_TCP_DHCP, "on");
+    given(PAR_IP_Address, "192.0.2.7");
+    typeInput(typed);
+    EXPECT_EQ(HBAFW_IPv4Set(), 100u) << typed;
+    EXPECT_EQ(ifw().modified, IFW_MOD_NONE) << typed;
+    EXPECT_EQ(setting(PAR_TCP_DHCP), "on") << typed;
+    EXPECT_EQ(setting(PAR_IP_Address), "192.0.2.7") << typed;
+    EXPECT_EQ(HBAParam[PAR_TCP_DHCP].value, nullptr) << typed;
+  }
+}
+
+TEST_F(IPSettingsDialog, TheEndOfInputAmongTheIPv6AddressesPostsNothing) {
+  HBA_hbaTable[0]->IPv6Supported = 1;
+  given(PAR_ENABLE_IPV6, "off");
+  typeInput("on\non\noff\n");
+  EXPECT_EQ(HBAFW_IPv6NetworkSet(), 100u);
+  EXPECT_EQ(setting(PAR_ENABLE_IPV6), "off");
   EXPECT_EQ(ifw().modified, IFW_MOD_NONE);
-  EXPECT_EQ(setting(PAR_TCP_DHCP), "on");
 }
 
 TEST_F(IPSettingsDialog, AnIPv6PortIsAskedBothEnablesAndItsRouter) {
