@@ -6,17 +6,21 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "api/adapter_params_api.h"
+#include "api/init_fw_api.h"
 #include "base/ids.h"
+#include "base/text.h"
 #include "common/framework/console_fixture.h"
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "framework/menu.h"
 #include "menus/main_menu.h"
+#include "params/hba_param_table.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "support/current_port.h"
@@ -70,6 +74,8 @@ class LevelMenus : public ConsoleTest {
   void TearDown() override {
     if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
     HBA_cleanHBATable();
+    HBAParam_clearAll();
+    paramTable[kOptInteractive].value = nullptr;
     currentHBAInstance = kNoCurrentPort;
     unsetenv("TARVSIM_USER");
     ConsoleTest::TearDown();
@@ -173,6 +179,39 @@ TEST_F(LevelMenus, TheMainMenuLeadsIntoTheLevelMenus) {
                            {"Host Level Info & Operations Menu", "main Interactive Menu",
                             "HBA Level Info & Operations Menu", "main Interactive Menu",
                             "PORT Level Info & Operations Menu", "main Interactive Menu"}));
+}
+
+TEST_F(LevelMenus, APortChosenThereKeepsItsOwnSettingsThroughAnEditAndASave) {
+  // In interactive mode a port made current fills the basic rows with its settings.
+  static char on[] = "on";
+  paramTable[kOptInteractive].value = on;
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  const int32_t first = makeFirstPortOfModelCurrent(kModelJ327).tableInst;
+  const int32_t second = first + 1;
+  currentHBAInstance = 0;  // so that making it current below is a change of port
+  HBA_setCurrentInstance(static_cast<uint32_t>(first));
+  ASSERT_NE(HBA_PARAM_VALUE(PAR_IP_Address), nullptr);
+  FW before{};
+  ASSERT_EQ(RVGetInitFW(HBA_getHBA(second)->device, &before), RVXGT_NONE);
+
+  // The parameters menu reads the -I row before its selection: the other port of the adapter.
+  const std::string index = std::to_string(second + 1);
+  typeInput("3\n" + index + "\nE\n");
+  EXPECT_EQ(HBA_HbaLevelParametersMenu(), 0u);
+  ASSERT_EQ(HBA_getCurrentInstance(), second);
+  // Its alias changed and saved for this port only, then both menus left.
+  typeInput("3\n2\nchosen-port\nS\nno\nE\nE\n");
+  EXPECT_EQ(HBA_PORTLevelInfoAndOperationsMenu(), 0u);
+  EXPECT_TRUE(shows("Change Port iSCSI Alias Name"));
+
+  FW after{};
+  ASSERT_EQ(RVGetInitFW(HBA_getHBA(second)->device, &after), RVXGT_NONE);
+  EXPECT_EQ(std::string(textOf(after.Alias)), "chosen-port");
+  EXPECT_EQ(memcmp(after.IPAddr.IPAddress, before.IPAddr.IPAddress, 4), 0);
+  EXPECT_EQ(std::string(textOf(after.iSCSIName)), std::string(textOf(before.iSCSIName)));
+  EXPECT_EQ(after.DeviceInfo.TCPOptions, before.DeviceInfo.TCPOptions);
+  EXPECT_EQ(after.DeviceInfo.iSCSIOptions, before.DeviceInfo.iSCSIOptions);
+  EXPECT_EQ(memcmp(after.SubnetMask.IPAddress, before.SubnetMask.IPAddress, 4), 0);
 }
 
 }  // namespace
