@@ -71,8 +71,11 @@ TEST(IsnsSwitches, AServerSetBySwitchReachesANewProcess) {
   EXPECT_TRUE(holds(record, "ipAddr.IPAddress        : \"2001:db8::53\"\n")) << record;
   EXPECT_TRUE(holds(record, "performiSNSDiscovery    : 0x1\n")) << record;
 
+  // Without -ISNSPORT the port gets the default server port.
   ASSERT_EQ(tarvex({"-isns", "7"}).status, 0);
-  EXPECT_TRUE(holds(isnsRecord(7), "performiSNSDiscovery    : 0x0\n"));
+  record = isnsRecord(7);
+  EXPECT_TRUE(holds(record, "performiSNSDiscovery    : 0x0\n")) << record;
+  EXPECT_TRUE(holds(record, "PortNumber              : 0xc85\n")) << record;
 }
 
 TEST(IsnsSwitches, RefusedLinesChangeNoServer) {

@@ -110,15 +110,19 @@ hbaEntry_t* portWithImage(uint32_t instance) {
   return hba != nullptr && hba->IFW != nullptr ? hba : nullptr;
 }
 
-/// Reads the address choice: 1, 2, or kNoChoice for anything else and the end of input.
+/// Reads the address choice: the number 1 or 2 in decimal digits ("02" is 2), or kNoChoice for
+/// anything else and the end of input.
 int32_t readChoice() {
   char answer[kChoiceRoom] = {};
   if (ui_readUserInput(answer, sizeof answer) != 0 || answer[0] == '\0') return kNoChoice;
   for (const char* c = answer; *c != '\0'; ++c) {
     if (isdigit(static_cast<unsigned char>(*c)) == 0) return kNoChoice;
   }
-  if (strcmp(answer, "1") == 0) return kChoiceIPv4;
-  if (strcmp(answer, "2") == 0) return kChoiceIPv6;
+  // Compared as digits, so that no line of digits can overflow into a valid choice.
+  const char* number = answer;
+  while (number[0] == '0' && number[1] != '\0') ++number;
+  if (strcmp(number, "1") == 0) return kChoiceIPv4;
+  if (strcmp(number, "2") == 0) return kChoiceIPv6;
   return kNoChoice;
 }
 

@@ -38,8 +38,13 @@ uint32_t storeServerPort() {
     return kParamOk;
   }
   hbaEntry_t* hba = HBA_getCurrentHBA();
-  if (hba == nullptr) return CORE_ERR_INV;
+  if (hba == nullptr || hba->IFW == nullptr) return CORE_ERR_INV;
+  // The default reaches the port's record through the row when the handler applies it; until
+  // then the record stays as it was, so that a line refused later (no DHCP or address, no iSNS,
+  // no write privilege) leaves no changed server port behind in memory.
+  const uint16_t before = hba->IFW->iSNSInfo.PortNumber;
   setiSNSPortDefault(hba);
+  hba->IFW->iSNSInfo.PortNumber = before;
   return kParamOk;
 }
 
@@ -56,6 +61,8 @@ uint32_t cl_isns6() {
 }
 
 uint32_t cl_isns_params(uint32_t count, char** arguments) {
+  // Every iSNS value comes from this line: rows left by a dialog or an earlier line go first.
+  ISNSParam_clearAll();
   if (count < kMinArguments || count > kMaxArguments) {
     LOG_ERROR("Suspected umber of parameters (%d)\n", count);
     return CORE_ERR_INV;
@@ -78,6 +85,7 @@ uint32_t cl_isns_params(uint32_t count, char** arguments) {
 }
 
 uint32_t cl_isns6_params(uint32_t count, char** arguments) {
+  ISNSParam_clearAll();
   setISNSIPv6ON("off");
   if (count < kMinArguments || count > kMaxArguments) {
     LOG_ERROR("Suspected number (%d) of online parameters\n", count);

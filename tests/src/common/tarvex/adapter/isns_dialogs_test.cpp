@@ -151,6 +151,7 @@ TEST_F(IsnsDialogs, TheIPv6DialogSetsTheChosenFamilyAndKeepsAStoredServerUntilAn
       {"on\n1\n\n\n", "2001:db8::53", kAddressIPv6},  // the choice alone wipes nothing
       {"on\n1\n192.0.2.54\n\n", "192.0.2.54", kAddressIPv4},
       {"on\n2\n2001:db8::54\n\n", "2001:db8::54", kAddressIPv6},
+      {"on\n02\n2001:db8::55\n\n", "2001:db8::55", kAddressIPv6},  // the number 2
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "adapter/isns_settings.h"
 #include "base/ids.h"
 #include "commands/command_frame.h"
 #include "common/framework/console_fixture.h"
@@ -145,6 +146,30 @@ TEST_F(IsnsSwitches, Isns6FillsTheRowOfTheServersFamily) {
   ASSERT_EQ(run(cl_isns6_params, {"1"}), 0u);
   EXPECT_EQ(number(ISNS_PAR_ON), 2);
   EXPECT_EQ(ISNSParam[ISNS_PAR_PORT].value, nullptr);
+}
+
+TEST_F(IsnsSwitches, RowsLeftBeforeTheLineAndTheDefaultPortStayOutOfThePortRecord) {
+  // As a dialog leaves them behind.
+  ASSERT_EQ(setISNSA("192.0.2.99"), 0u);
+  ASSERT_EQ(setISNSA_IPv4("192.0.2.99"), 0u);
+  ASSERT_EQ(setISNS_PORT("9999"), 0u);
+  ASSERT_EQ(run(cl_isns_params, {"0"}), 0u);
+  EXPECT_EQ(ISNSParam[ISNS_PAR_ADDRESS].value, nullptr);
+  EXPECT_EQ(number(ISNS_PAR_PORT), 3205);
+  ASSERT_EQ(setISNSA_IPv6("2001:db8::99"), 0u);
+  ASSERT_EQ(run(cl_isns6_params, {"1", "192.0.2.53"}), 0u);
+  EXPECT_EQ(ISNSParam[ISNS_PAR_ADDRESS_IPV6].value, nullptr);
+  cl_clearCommandPendingValues();
+
+  // The default port waits in its row: a line refused after its parameters leaves the port's
+  // record as it was.
+  hbaEntry_t& hba = *HBA_hbaTable[0];
+  strcpy(hba.PortalInfo.DriverVersion, "5.03.08-d4");
+  ASSERT_EQ(run(cl_isns_params, {"0", "192.0.2.53"}), 0u);
+  EXPECT_EQ(HBAFW_iSNSSeti_CL(0), 100u);  // DHCP off and no IPv4 address
+  EXPECT_TRUE(shows("DHCP must be on or IP address must be set\n")) << printed();
+  EXPECT_EQ(hba.IFW->iSNSInfo.PortNumber, 3300);
+  EXPECT_EQ(hba.IFW->isnsModified, 0u);
 }
 
 }  // namespace
