@@ -1,49 +1,17 @@
 // The iSNS switches of tarvex on the simulated host: a server set by a switch is what a new
 // process reads from the adapter, and a refused line changes nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "support/scratch.h"
+#include "support/tarvex_run.h"
 
 namespace {
 
-struct Shown {
-  int status = -1;
-  std::string text;  ///< standard output, then standard error
-};
-
-/// Runs the built tarvex on the simulated host of this case's folder, as `user` when given.
-Shown tarvex(const std::vector<std::string>& arguments, const char* user = nullptr) {
-  const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  const std::string runner = (bin / "tarvsim").string();
-  const std::string out = scratchPath("isns-stdout"), err = scratchPath("isns-stderr");
-  std::vector<std::string> line{runner, "tarvex"};
-  line.insert(line.end(), arguments.begin(), arguments.end());
-  const pid_t child = fork();
-  if (child == 0) {
-    if (user != nullptr) setenv("TARVSIM_USER", user, 1);
-    std::vector<char*> argv;
-    for (std::string& word : line) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (freopen(out.c_str(), "w", stdout) && freopen(err.c_str(), "w", stderr)) {
-      execv(runner.c_str(), argv.data());
-    }
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out) + fileText(err)};
-}
-
 /// The adapter's iSNS record of a port as -isnstable shows it, from the first field on.
 std::string isnsRecord(int port) {
-  const std::string text = tarvex({"-isnstable", std::to_string(port)}).text;
+  const std::string text = runTarvex({"-isnstable", std::to_string(port)}).text;
   const size_t start = text.find("iSNSNotSupported");
   const size_t end = text.find("Reserved2");
   return start == std::string::npos || end == std::string::npos ? text
@@ -56,15 +24,15 @@ bool holds(const std::string& text, const std::string& part) {
 
 // Port 7 (a J327) has no IPv6; port 0 (a Y512) has.
 TEST(IsnsSwitches, AServerSetBySwitchReachesANewProcess) {
-  const Shown set = tarvex({"-isns", "7", "192.0.2.53", "-ISNSPORT", "3260"});
+  const ProgramRun set = runTarvex({"-isns", "7", "192.0.2.53", "-ISNSPORT", "3260"});
   ASSERT_EQ(set.status, 0) << set.text;
   std::string record = isnsRecord(7);
   EXPECT_TRUE(holds(record, "performiSNSDiscovery    : 0x1\n")) << record;
   EXPECT_TRUE(holds(record, "ipAddr.IPAddress        : \"192.0.2.53\"\n")) << record;
   EXPECT_TRUE(holds(record, "PortNumber              : 0xcbc\n")) << record;
 
-  ASSERT_EQ(tarvex({"-netconf6", "0", "-IPLLA"}).status, 0);
-  const Shown v6 = tarvex({"-isns6", "0", "2001:db8::53"});
+  ASSERT_EQ(runTarvex({"-netconf6", "0", "-IPLLA"}).status, 0);
+  const ProgramRun v6 = runTarvex({"-isns6", "0", "2001:db8::53"});
   ASSERT_EQ(v6.status, 0) << v6.text;
   record = isnsRecord(0);
   EXPECT_TRUE(holds(record, "ipAddr.Type             : 0x1\n")) << record;
@@ -72,7 +40,7 @@ TEST(IsnsSwitches, AServerSetBySwitchReachesANewProcess) {
   EXPECT_TRUE(holds(record, "performiSNSDiscovery    : 0x1\n")) << record;
 
   // Without -ISNSPORT the port gets the default server port.
-  ASSERT_EQ(tarvex({"-isns", "7"}).status, 0);
+  ASSERT_EQ(runTarvex({"-isns", "7"}).status, 0);
   record = isnsRecord(7);
   EXPECT_TRUE(holds(record, "performiSNSDiscovery    : 0x0\n")) << record;
   EXPECT_TRUE(holds(record, "PortNumber              : 0xc85\n")) << record;
@@ -101,7 +69,7 @@ TEST(IsnsSwitches, RefusedLinesChangeNoServer) {
   const std::string before0 = isnsRecord(0), before7 = isnsRecord(7);
   for (const Case& refused : cases) {
     SCOPED_TRACE(refused.arguments[0] + " " + refused.arguments[1]);
-    const Shown shown = tarvex(refused.arguments, refused.user);
+    const ProgramRun shown = runTarvex(refused.arguments, refused.user);
     EXPECT_EQ(shown.status, refused.status) << shown.text;
     EXPECT_TRUE(holds(shown.text, refused.message)) << shown.text;
   }

@@ -1,48 +1,18 @@
 // The network switches of tarvex on the simulated host: what a new process sees afterwards, and
 // the refusals that change nothing.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include "support/scratch.h"
+#include "support/tarvex_run.h"
 
 namespace {
 
-struct Shown {
-  int status = -1;
-  std::string text;  ///< standard output, then standard error
-};
-
-/// Runs the built tarvex on the simulated host of this case's folder.
-Shown tarvex(const std::vector<std::string>& arguments) {
-  const std::filesystem::path bin = std::filesystem::read_symlink("/proc/self/exe").parent_path();
-  const std::string runner = (bin / "tarvsim").string();
-  const std::string out = scratchPath("net-stdout"), err = scratchPath("net-stderr");
-  std::vector<std::string> line{runner, "tarvex"};
-  line.insert(line.end(), arguments.begin(), arguments.end());
-  const pid_t child = fork();
-  if (child == 0) {
-    std::vector<char*> argv;
-    for (std::string& word : line) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    if (freopen(out.c_str(), "w", stdout) && freopen(err.c_str(), "w", stderr)) {
-      execv(runner.c_str(), argv.data());
-    }
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out) + fileText(err)};
-}
-
 /// The value -c shows for a port's setting, or "".
 std::string setting(int port, const std::string& name) {
-  const Shown shown = tarvex({"-c", std::to_string(port)});
+  const ProgramRun shown = runTarvex({"-c", std::to_string(port)});
   std::smatch match;
   const std::regex line(name + " +: +(\\S+)");
   return std::regex_search(shown.text, match, line) ? match[1].str() : "";
@@ -50,24 +20,24 @@ std::string setting(int port, const std::string& name) {
 
 // Ports 6 (J315) and 7 (J327) have no IPv6; 0 and 2 do.
 TEST(NetworkSwitches, AStaticAddressAndThenDhcpReachANewProcess) {
-  const Shown set = tarvex({"-netconf", "7", "-IP", "10.7.0.7", "-IPNM", "255.255.0.0"});
+  const ProgramRun set = runTarvex({"-netconf", "7", "-IP", "10.7.0.7", "-IPNM", "255.255.0.0"});
   ASSERT_EQ(set.status, 0) << set.text;
   EXPECT_EQ(setting(7, "IP_Address"), "10.7.0.7");
   EXPECT_EQ(setting(7, "IP_Subnet_Mask"), "255.255.0.0");
   EXPECT_EQ(setting(7, "TCP_DHCP"), "off");
 
-  ASSERT_EQ(tarvex({"-ipdhcp", "7"}).status, 0);
+  ASSERT_EQ(runTarvex({"-ipdhcp", "7"}).status, 0);
   EXPECT_EQ(setting(7, "TCP_DHCP"), "on");
 
-  const Shown v6 = tarvex({"-netconf6", "2", "-IP", "10.2.0.2", "-IPRRA"});
+  const ProgramRun v6 = runTarvex({"-netconf6", "2", "-IP", "10.2.0.2", "-IPRRA"});
   ASSERT_EQ(v6.status, 0) << v6.text;
   EXPECT_EQ(setting(2, "IP_Address"), "10.2.0.2");
   EXPECT_EQ(setting(2, "ENABLE_IPV4"), "on");
 }
 
 TEST(NetworkSwitches, IPv6AddressesAndAutomaticDiscoveryReachANewProcess) {
-  const Shown set = tarvex({"-netconf6", "2", "-IPLL", "fe80::5", "-IPR0", "2001:db8::5", "-IPR1",
-                            "2001:db8::6", "-IPRR", "fe80::1"});
+  const ProgramRun set = runTarvex({"-netconf6", "2", "-IPLL", "fe80::5", "-IPR0", "2001:db8::5",
+                                    "-IPR1", "2001:db8::6", "-IPRR", "fe80::1"});
   ASSERT_EQ(set.status, 0) << set.text;
   EXPECT_EQ(setting(2, "ENABLE_IPV6"), "on");
   EXPECT_EQ(setting(2, "LOC_LINK_AUTO"), "off");
@@ -77,7 +47,7 @@ TEST(NetworkSwitches, IPv6AddressesAndAutomaticDiscoveryReachANewProcess) {
   EXPECT_EQ(setting(2, "Default_IPv6_Router"), "fe80::1");
 
   // Automatic router discovery replaces the router set by hand.
-  const Shown automatic = tarvex({"-netconf6", "2", "-IPLLA", "-IPRRA"});
+  const ProgramRun automatic = runTarvex({"-netconf6", "2", "-IPLLA", "-IPRRA"});
   ASSERT_EQ(automatic.status, 0) << automatic.text;
   EXPECT_EQ(setting(2, "LOC_LINK_AUTO"), "on");
   EXPECT_EQ(setting(2, "LDROUTER_AUTO"), "on");
@@ -112,7 +82,7 @@ TEST(NetworkSwitches, RefusedLinesChangeNoAddress) {
   const std::string before0 = setting(0, "IP_Address"), before6 = setting(6, "IP_Address");
   for (const Case& refused : cases) {
     SCOPED_TRACE(refused.arguments[0] + " " + refused.arguments[1]);
-    const Shown shown = tarvex(refused.arguments);
+    const ProgramRun shown = runTarvex(refused.arguments);
     EXPECT_EQ(shown.status, refused.status) << shown.text;
     EXPECT_NE(shown.text.find(refused.message), std::string::npos) << shown.text;
   }
@@ -121,21 +91,21 @@ TEST(NetworkSwitches, RefusedLinesChangeNoAddress) {
 }
 
 TEST(NetworkSwitches, DisablingTakesPrecedenceWithAWarning) {
-  const Shown shown = tarvex({"-netconf6", "2", "-DISN4", "-IP", "10.3.3.3"});
+  const ProgramRun shown = runTarvex({"-netconf6", "2", "-DISN4", "-IP", "10.3.3.3"});
   EXPECT_NE(shown.text.find(
                 "Warning: Switch DISN4  will take precedence over (IPADDR,IPNM,IPGW,IPV4DHCP)\n"),
             std::string::npos)
       << shown.text;
   EXPECT_NE(setting(2, "IP_Address"), "10.3.3.3");
 
-  const Shown v6 = tarvex({"-netconf6", "0", "-DISN6", "-IPLLA"});
+  const ProgramRun v6 = runTarvex({"-netconf6", "0", "-DISN6", "-IPLLA"});
   EXPECT_NE(v6.text.find("Warning: Switch DISN6  will take precedence over other IPv6 switches\n"),
             std::string::npos)
       << v6.text;
 }
 
 TEST(NetworkSwitches, TheIsnsDisplaysCoverEveryPort) {
-  const Shown table = tarvex({"-isnstable"});
+  const ProgramRun table = runTarvex({"-isnstable"});
   EXPECT_EQ(table.status, 0) << table.text;
   size_t ports = 0;
   for (size_t at = table.text.find("=== inst "); at != std::string::npos;
@@ -143,10 +113,10 @@ TEST(NetworkSwitches, TheIsnsDisplaysCoverEveryPort) {
     ++ports;
   EXPECT_EQ(ports, 11u) << table.text;
 
-  const Shown one = tarvex({"-isnsinfo", "4"});
+  const ProgramRun one = runTarvex({"-isnsinfo", "4"});
   EXPECT_EQ(one.status, 0);
   EXPECT_NE(one.text.find("\ninst 4 *** iSNS Settings ***\n"), std::string::npos) << one.text;
-  EXPECT_EQ(tarvex({"-isns6info", "4", "5"}).status, 100);
+  EXPECT_EQ(runTarvex({"-isns6info", "4", "5"}).status, 100);
 }
 
 }  // namespace

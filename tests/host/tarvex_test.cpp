@@ -1,7 +1,5 @@
 // tarvex as scripts see it: what reaches standard output and standard error, and the exit status.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,54 +8,20 @@
 #include <vector>
 
 #include "support/scratch.h"
+#include "support/tarvex_run.h"
 
 namespace {
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-/// The built tarvex lies beside the test programs.
-std::string builtTarvex() {
-  return (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "tarvex").string();
-}
-
-/// Runs `program` with `arguments` and `input` on standard input, its standard streams in scratch
-/// files.
-Outcome run(const std::string& program, const std::vector<std::string>& arguments,
-            const std::string& input = "") {
-  const std::string in = scratchPath("stdin"), out = scratchPath("stdout"),
-                    err = scratchPath("stderr");
-  writeText(in, input);
-  const pid_t child = fork();
-  if (child == 0) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments)
-      argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    if (freopen(in.c_str(), "r", stdin) && freopen(out.c_str(), "w", stdout) &&
-        freopen(err.c_str(), "w", stderr)) {
-      execv(program.c_str(), argv.data());
-    }
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, fileText(out), fileText(err)};
-}
 
 /// A copy of tarvex in the scratch folder, so that the config file beside it is read.
 std::string tarvexBesideConfig(std::string_view config) {
   const std::string copy = scratchPath("tarvex");
-  std::filesystem::copy_file(builtTarvex(), copy);
+  std::filesystem::copy_file(builtProgram("tarvex"), copy);
   writeText(scratchPath("tarvex.cfg"), config);
   return copy;
 }
 
 TEST(Tarvex, CommandOutputAloneReachesStandardOutput) {
-  const Outcome version = run(builtTarvex(), {"-ver"});
+  const ProgramRun version = runProgram(builtProgram("tarvex"), {"-ver"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out,
             "Drifthold iSCSI HBA CLI\n"
@@ -80,7 +44,7 @@ TEST(Tarvex, ARefusedLineExplainsItselfAndExitsWithItsCode) {
   };
   for (const Case& refused : cases) {
     SCOPED_TRACE(refused.arguments[0]);
-    const Outcome outcome = run(builtTarvex(), refused.arguments);
+    const ProgramRun outcome = runProgram(builtProgram("tarvex"), refused.arguments);
     EXPECT_EQ(outcome.status, 100);
     EXPECT_EQ(outcome.out, "");
     EXPECT_NE(outcome.err.find(refused.explanation), std::string::npos) << outcome.err;
@@ -93,7 +57,7 @@ TEST(Tarvex, ARefusedLineExplainsItselfAndExitsWithItsCode) {
 
 TEST(Tarvex, StartUpMessagesGoToStandardError) {
   const std::string tarvex = tarvexBesideConfig("iscsi.cli.trace.level = 400\n");
-  const Outcome outcome = run(tarvex, {"-ver"});
+  const ProgramRun outcome = runProgram(tarvex, {"-ver"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.out.rfind("Drifthold iSCSI HBA CLI\n", 0), 0u) << outcome.out;
   EXPECT_EQ(outcome.out.find("config file"), std::string::npos) << outcome.out;
@@ -108,7 +72,7 @@ TEST(Tarvex, AResultAbove255ExitsAs255) {
       "iscsi.cli.trace.output.file = true\n"
       "iscsi.cli.trace.output.file.filename = " +
       scratchPath("missing-folder/tarvex.trace") + "\n");
-  const Outcome outcome = run(tarvex, {"-ver"});
+  const ProgramRun outcome = runProgram(tarvex, {"-ver"});
   EXPECT_EQ(outcome.status, 255);
   EXPECT_EQ(outcome.out, "");
   EXPECT_NE(outcome.err.find("tarvex: the start-up failed with 516 (0x204): Unable to initialize "
@@ -117,26 +81,13 @@ TEST(Tarvex, AResultAbove255ExitsAs255) {
       << outcome.err;
 }
 
-/// Runs the built tarvex on the simulated host of this case's folder, as `user` when given.
-Outcome runOnSim(const std::vector<std::string>& arguments, const char* user = nullptr,
-                 const std::string& input = "") {
-  const std::string runner =
-      (std::filesystem::path(builtTarvex()).parent_path() / "tarvsim").string();
-  std::vector<std::string> line{"tarvex"};
-  line.insert(line.end(), arguments.begin(), arguments.end());
-  if (user != nullptr) setenv("TARVSIM_USER", user, 1);
-  Outcome outcome = run(runner, line, input);
-  unsetenv("TARVSIM_USER");
-  return outcome;
-}
-
 std::string simFile(const std::string& name) {
   return std::string(getenv("TARVSIM_DIR")) + "/" + name;
 }
 
 /// The keep-alive time-out that -c shows for a port, or -1.
 int keepAliveShown(int port) {
-  const Outcome shown = runOnSim({"-c", std::to_string(port)});
+  const ProgramRun shown = runTarvex({"-c", std::to_string(port)});
   std::smatch match;
   static const std::regex line("KeepAliveTO +: +([0-9]+)");
   if (shown.status != 0 || !std::regex_search(shown.out, match, line)) return -1;
@@ -150,7 +101,7 @@ size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(TarvexOnSimulatedHost, WithoutArgumentsItRunsTheMenusUntilExit) {
-  const Outcome left = runOnSim({}, nullptr, "1\n\nE\n");
+  const ProgramRun left = runTarvex({}, nullptr, "1\n\nE\n");
   EXPECT_EQ(left.status, 0) << left.err;
   EXPECT_NE(left.out.find("main Interactive Menu"), std::string::npos) << left.out;
   EXPECT_NE(left.out.find("HBA Port Index: 1 HBA Model:"), std::string::npos) << left.out;
@@ -159,19 +110,19 @@ TEST(TarvexOnSimulatedHost, WithoutArgumentsItRunsTheMenusUntilExit) {
   EXPECT_EQ(left.err.find("tarvex:"), std::string::npos) << left.err;
 
   // A console that closes before Exit is not a clean end: changes not saved are dropped.
-  const Outcome ended = runOnSim({}, nullptr, "1\n");
+  const ProgramRun ended = runTarvex({}, nullptr, "1\n");
   EXPECT_EQ(ended.status, 100);
   EXPECT_NE(ended.err.find("tarvex: input ended before Exit"), std::string::npos) << ended.err;
 }
 
 TEST(TarvexOnSimulatedHost, ListsEveryPort) {
-  const Outcome listed = runOnSim({"-i"});
+  const ProgramRun listed = runTarvex({"-i"});
   EXPECT_EQ(listed.status, 0) << listed.err;
   EXPECT_EQ(occurrences(listed.out, "HBA Model:"), 11u) << listed.out;
   EXPECT_NE(listed.out.find("10. HBA: 5 Port: 1 HBA Port Instance: 10"), std::string::npos)
       << listed.out;
 
-  const Outcome one = runOnSim({"-i", "6"});
+  const ProgramRun one = runTarvex({"-i", "6"});
   EXPECT_EQ(one.status, 0);
   EXPECT_EQ(occurrences(one.out, "HBA Model:"), 1u) << one.out;
   EXPECT_NE(one.out.find("OXAJ315"), std::string::npos) << one.out;
@@ -179,7 +130,7 @@ TEST(TarvexOnSimulatedHost, ListsEveryPort) {
 
 TEST(TarvexOnSimulatedHost, RecordsTheDriverAndBootTimeInTheConfigFile) {
   // A config file that is there keeps its settings and gets the two keys.
-  ASSERT_EQ(runOnSim({"-ver"}).status, 0);
+  ASSERT_EQ(runTarvex({"-ver"}).status, 0);
   const std::string kept = fileText(simFile("tarvex.cfg"));
   EXPECT_NE(kept.find("iscsi.cli.irvxapi.bit.mask.2"), std::string::npos) << kept;
   EXPECT_NE(kept.find("tarvex.cli.last.inbox.driver.revision = "), std::string::npos) << kept;
@@ -187,17 +138,17 @@ TEST(TarvexOnSimulatedHost, RecordsTheDriverAndBootTimeInTheConfigFile) {
 
   // The lock repair touches no adapter, so nothing is recorded.
   std::filesystem::remove(simFile("tarvex.cfg"));
-  runOnSim({"-killsem"});
+  runTarvex({"-killsem"});
   EXPECT_EQ(fileText(simFile("tarvex.cfg")).find("tarvex.cli.last"), std::string::npos);
 }
 
 /// Sets the keep-alive time-out of `port` and reads it back, resetting where the save left the
 /// reset to the user.
 int changeKeepAlive(int port, int value) {
-  const Outcome changed = runOnSim({"-n", std::to_string(port), "KATO", std::to_string(value)});
+  const ProgramRun changed = runTarvex({"-n", std::to_string(port), "KATO", std::to_string(value)});
   EXPECT_EQ(changed.status, 0) << changed.out << changed.err;
   if ((changed.out + changed.err).find("Reset the HBA") != std::string::npos) {
-    EXPECT_EQ(runOnSim({"-b", std::to_string(port)}).status, 0);
+    EXPECT_EQ(runTarvex({"-b", std::to_string(port)}).status, 0);
   }
   return keepAliveShown(port);
 }
@@ -222,11 +173,11 @@ TEST(TarvexOnSimulatedHost, ASettingChangesOnEveryModel) {
 }
 
 TEST(TarvexOnSimulatedHost, ConvergedPortsTakeTheTimeToLiveWithoutAReset) {
-  const Outcome changed = runOnSim({"-n", "4", "IPV4TTL", "99"});
+  const ProgramRun changed = runTarvex({"-n", "4", "IPV4TTL", "99"});
   EXPECT_EQ(changed.status, 0) << changed.err;
   EXPECT_EQ((changed.out + changed.err).find("Reset the HBA"), std::string::npos) << changed.out;
   std::smatch match;
-  const std::string shown = runOnSim({"-c", "4"}).out;
+  const std::string shown = runTarvex({"-c", "4"}).out;
   ASSERT_TRUE(std::regex_search(shown, match, std::regex("IPv4TTL +: +([0-9]+)")));
   EXPECT_EQ(match[1], "99");
 }
@@ -252,45 +203,45 @@ TEST(TarvexOnSimulatedHost, RefusedSettingsChangeNothing) {
   };
   for (const Case& refused : cases) {
     SCOPED_TRACE(refused.arguments[1] + " " + refused.arguments[2]);
-    const Outcome outcome = runOnSim(refused.arguments, refused.user);
+    const ProgramRun outcome = runTarvex(refused.arguments, refused.user);
     EXPECT_EQ(outcome.status, refused.status) << outcome.out << outcome.err;
     EXPECT_EQ(keepAliveShown(0), before);
   }
-  const Outcome j315 = runOnSim({"-n", "6", "KATO", "47", "LRGFRM", "on"});
+  const ProgramRun j315 = runTarvex({"-n", "6", "KATO", "47", "LRGFRM", "on"});
   EXPECT_NE(j315.err.find("Unable to set LRGFRM for J315 HBAs"), std::string::npos) << j315.err;
   EXPECT_NE(keepAliveShown(6), 47);
 }
 
 TEST(TarvexOnSimulatedHost, AnAdapterLevelSettingHoldsForBothPortsOfTheAdapter) {
-  const Outcome changed = runOnSim({"-nh", "7", "HBA_Alias", "rack7"});
+  const ProgramRun changed = runTarvex({"-nh", "7", "HBA_Alias", "rack7"});
   EXPECT_EQ(changed.status, 0) << changed.out << changed.err;
   for (const char* port : {"7", "8"}) {
-    const Outcome shown = runOnSim({"-ch", port});
+    const ProgramRun shown = runTarvex({"-ch", port});
     EXPECT_EQ(shown.status, 0);
     EXPECT_TRUE(std::regex_search(shown.out, std::regex("HBA_Alias +: +rack7\n"))) << shown.out;
   }
-  EXPECT_EQ(runOnSim({"-ch", "9"}).out.find("rack7"), std::string::npos);
+  EXPECT_EQ(runTarvex({"-ch", "9"}).out.find("rack7"), std::string::npos);
 }
 
 TEST(TarvexOnSimulatedHost, AnAdapterLineWithOneRefusedPairWritesNothing) {
-  const Outcome refused = runOnSim({"-nh", "0", "HBA_Alias", "kept-out", "HBATCPMWS", "1"});
+  const ProgramRun refused = runTarvex({"-nh", "0", "HBA_Alias", "kept-out", "HBATCPMWS", "1"});
   EXPECT_EQ(refused.status, 100) << refused.out << refused.err;
   EXPECT_NE(refused.out.find("Parameter HBATCPMWS is invalid.\n"), std::string::npos)
       << refused.out;
-  EXPECT_EQ(runOnSim({"-ch", "0"}).out.find("kept-out"), std::string::npos);
+  EXPECT_EQ(runTarvex({"-ch", "0"}).out.find("kept-out"), std::string::npos);
 
-  const Outcome shortName = runOnSim({"-nh", "0", "ab", "1"});
+  const ProgramRun shortName = runTarvex({"-nh", "0", "ab", "1"});
   EXPECT_EQ(shortName.status, 100);
   EXPECT_NE(shortName.err.find("Suspected parameter name (too short): ab"), std::string::npos)
       << shortName.err;
 }
 
 TEST(TarvexOnSimulatedHost, ShowsAddressControlBlockSupportOfAPort) {
-  const Outcome converged = runOnSim({"-acb", "0"});
+  const ProgramRun converged = runTarvex({"-acb", "0"});
   EXPECT_EQ(converged.status, 0);
   EXPECT_NE(converged.out.find("for port instance 0\n"), std::string::npos) << converged.out;
-  EXPECT_EQ(runOnSim({"-acb"}).status, 103);
-  EXPECT_EQ(runOnSim({"-b", "40"}).status, 100);
+  EXPECT_EQ(runTarvex({"-acb"}).status, 103);
+  EXPECT_EQ(runTarvex({"-b", "40"}).status, 100);
 }
 
 }  // namespace
