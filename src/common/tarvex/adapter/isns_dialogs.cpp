@@ -208,14 +208,15 @@ uint32_t HBAFW_IPv4iSNSSetByInst(uint32_t instance) {
   askUse(dialog);
   if (dialog.on && dialog.result == kParamOk) {
     defaultPort(dialog);
-    if (ask(dialog, dialog.work, ISNS_PAR_ADDRESS, "iSNS IP Address[%s]: ") == kParamOk) {
+    // This port speaks IPv4 only: an IPv6 text must be refused, not stored as a wrong IPv4 server.
+    if (ask(dialog, dialog.work, ISNS_PAR_ADDRESS_IPV4, "iSNS IP Address[%s]: ") == kParamOk) {
       dialog.changed = true;
     }
   }
   if (dialog.on && dialog.result == kParamOk) askPort(dialog);
   if (!dialog.changed || dialog.result != kParamOk) return dialog.result;
   uint32_t result =
-      applyValid(ISNS_PAR_ON, dialog.work) | applyValid(ISNS_PAR_ADDRESS, dialog.work);
+      applyValid(ISNS_PAR_ON, dialog.work) | applyValid(ISNS_PAR_ADDRESS_IPV4, dialog.work);
   if (result == kParamOk && dialog.portChanged) result = applyValid(ISNS_PAR_PORT, dialog.work);
   if (result == kParamOk) post(dialog);
   return result;

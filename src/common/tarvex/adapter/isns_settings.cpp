@@ -102,7 +102,8 @@ uint32_t HBAFW_iSNSSeti_CL(uint32_t instance) {
     return static_cast<uint32_t>(rc);
   }
   RVX_ISNS_CONFIG updated = hba->IFW->iSNSInfo;
-  const uint32_t result = applyValid(ISNS_PAR_ON, updated) | applyValid(ISNS_PAR_ADDRESS, updated) |
+  const uint32_t result = applyValid(ISNS_PAR_ON, updated) |
+                          applyValid(ISNS_PAR_ADDRESS_IPV4, updated) |
                           applyValid(ISNS_PAR_PORT, updated);
   if (result != kParamOk) return result;
   return commitIsns(instance, *hba->IFW, updated);

@@ -74,7 +74,8 @@ uint32_t cl_isns_params(uint32_t count, char** arguments) {
   }
   if (count == kMaxArguments) {
     if (setISNSON("on") != kParamOk) return CORE_ERR_INV;
-    if (setISNSA(arguments[kAddressArgument]) != kParamOk || checkISNSA() != kParamOk) {
+    // A port without IPv6 takes an IPv4 server only; an IPv6 text would become a wrong one.
+    if (setISNSA_IPv4(arguments[kAddressArgument]) != kParamOk || checkISNSA_IPv4() != kParamOk) {
       LOG_ERROR("Suspected IP address\n");
       return CORE_ERR_INV;
     }

@@ -104,7 +104,11 @@ TEST_F(IsnsDialogs, EnterWhileOffARefusedAnswerOrTheEndOfInputChangesNothing) {
   const Case cases[] = {
       {"\n", 0, ""},
       {"maybe\n\n", 100, "HBA parameter value maybe invalid for ISNS_SWITCH.\n"},
-      {"on\n192.0.2.300\n\n", 100, "HBA parameter value 192.0.2.300 invalid for ISNS_Address.\n"},
+      {"on\n192.0.2.300\n\n", 100,
+       "HBA parameter value 192.0.2.300 invalid for ISNS_Address_IPv4.\n"},
+      // An IPv6 server on a port without IPv6 would be stored as a wrong IPv4 one.
+      {"on\n2001:db8::53\n\n", 100,
+       "HBA parameter value 2001:db8::53 invalid for ISNS_Address_IPv4.\n"},
       {"on\n192.0.2.53\n70000\n\n", 100, "invalid for ISNS_PORT.\n"},
       // The end of input is no answer. Input stays ended for the rest of the process.
       {"on\n192.0.2.53\n", 100, ""},

@@ -81,13 +81,14 @@ TEST_F(IsnsSwitches, IsnsRefusesOtherCountsPortsAndAddressesWithTheirMessages) {
        131,
        "Function to be used for IPv4 legacy cards that do not support IPv6\n"},
       {{"0", "192.0.2.300"}, 100, "Error: Suspected IP address\n"},
+      {{"0", "2001:db8::53"}, 100, "Error: Suspected IP address\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     clearPrinted();
     EXPECT_EQ(run(cl_isns_params, c.words), c.result);
     EXPECT_TRUE(shows(c.message)) << printed();
-    EXPECT_EQ(ISNSParam[ISNS_PAR_ADDRESS].value, nullptr);
+    EXPECT_EQ(ISNSParam[ISNS_PAR_ADDRESS_IPV4].value, nullptr);
   }
 }
 
@@ -102,7 +103,7 @@ TEST_F(IsnsSwitches, IsnsFillsTheSwitchTheServerAndThePort) {
   ASSERT_EQ(run(cl_isns_params, {"0"}), 0u);
   EXPECT_EQ(number(ISNS_PAR_ON), 2);
   EXPECT_EQ(number(ISNS_PAR_PORT), 3260);
-  EXPECT_EQ(ISNSParam[ISNS_PAR_ADDRESS].value, nullptr);
+  EXPECT_EQ(ISNSParam[ISNS_PAR_ADDRESS_IPV4].value, nullptr);
 }
 
 TEST_F(IsnsSwitches, Isns6RefusesOtherCountsPortsAndAddressesWithTheirMessages) {
@@ -154,7 +155,7 @@ TEST_F(IsnsSwitches, RowsLeftBeforeTheLineAndTheDefaultPortStayOutOfThePortRecor
   ASSERT_EQ(setISNSA_IPv4("192.0.2.99"), 0u);
   ASSERT_EQ(setISNS_PORT("9999"), 0u);
   ASSERT_EQ(run(cl_isns_params, {"0"}), 0u);
-  EXPECT_EQ(ISNSParam[ISNS_PAR_ADDRESS].value, nullptr);
+  EXPECT_EQ(ISNSParam[ISNS_PAR_ADDRESS_IPV4].value, nullptr);
   EXPECT_EQ(number(ISNS_PAR_PORT), 3205);
   ASSERT_EQ(setISNSA_IPv6("2001:db8::99"), 0u);
   ASSERT_EQ(run(cl_isns6_params, {"1", "192.0.2.53"}), 0u);
