@@ -8,7 +8,6 @@
 #include "adapter/commit.h"
 #include "base/ids.h"
 #include "commands/network_switches.h"
-#include "common/framework/console_fixture.h"
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "framework/menu.h"
@@ -17,6 +16,7 @@
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "support/current_port.h"
+#include "support/loaded_ports_console.h"
 #include "support/startup.h"
 
 namespace {
@@ -25,26 +25,14 @@ constexpr uint16_t kTcpDhcp = 0x200;
 constexpr uint16_t kSlpDaByDhcp = 0x80;
 constexpr uint16_t kSlpUseDa = 0x2000;
 
-class SimulatedNetconf : public ConsoleTest {
+class SimulatedNetconf : public LoadedPortsConsoleTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    ASSERT_TRUE(simctl::available());
-    setenv("TARVSIM_USER", "root", 1);
-    set_config_info("tarvex", 0);
-    ui_menuInit(paramTable);
-    ASSERT_TRUE(simctl::disableClosedLibrary(true));
-    ASSERT_EQ(HBA_initHBATable(), 0);
-  }
   void TearDown() override {
-    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
     for (uint32_t row : {kOptInstance, kOptIpAddress, kOptIpNetmask, kOptIpGateway}) {
       FW_clearParam(paramTable, row);
     }
     FW_clearParamTbl(HBAParam);
-    HBA_cleanHBATable();
-    unsetenv("TARVSIM_USER");
-    ConsoleTest::TearDown();
+    LoadedPortsConsoleTest::TearDown();
   }
   /// The first port of `model` as the command's port, its TCP options written to the adapter.
   static hbaEntry_t& portWithTcpOptions(int32_t model, uint16_t options) {

@@ -12,7 +12,6 @@
 #include "adapter/refresh.h"
 #include "adapter/save_actions.h"
 #include "base/ids.h"
-#include "common/framework/console_fixture.h"
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "core/core_errors.h"
@@ -23,6 +22,7 @@
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "support/current_port.h"
+#include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "support/startup.h"
 
@@ -31,28 +31,15 @@ namespace {
 constexpr uint16_t kZioModeOn = 0x4000;
 constexpr const char kResetRequired[] = "Reset or reboot is required to activate changes.\n";
 
-class SaveHandlers : public ConsoleTest {
+class SaveHandlers : public LoadedPortsConsoleTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    ASSERT_TRUE(simctl::available());
-    setenv("TARVSIM_USER", "root", 1);
-    set_config_info("tarvex", 0);
-    ui_menuInit(paramTable);
-    ASSERT_TRUE(simctl::disableClosedLibrary(true));
-    ASSERT_EQ(HBA_initHBATable(), 0);
-  }
   void TearDown() override {
-    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
-    HBA_cleanHBATable();
     for (uint32_t row : {kOptInteractive, kOptFirmwareFile, kOptRomFile, kOptResetNoReset}) {
       paramTable[row].value = nullptr;
     }
-    unsetenv("TARVSIM_USER");
-    ConsoleTest::TearDown();
+    LoadedPortsConsoleTest::TearDown();
   }
 
-  static hbaEntry_t& current(int32_t model) { return makeFirstPortOfModelCurrent(model); }
   static int64_t resets(const hbaEntry_t& hba) {
     return simctl::resetCount(static_cast<uint32_t>(hba.driverInst));
   }
@@ -66,7 +53,6 @@ class SaveHandlers : public ConsoleTest {
                      {reinterpret_cast<const char*>(image.data()), image.size()});
     paramTable[row].value = path.data();
   }
-  bool shows(std::string_view text) const { return printed().find(text) != std::string::npos; }
 };
 
 /// Every driver request of the process logged from the start, so that a request can be told by

@@ -15,7 +15,6 @@
 #include "api/init_fw_api.h"
 #include "base/ids.h"
 #include "base/text.h"
-#include "common/framework/console_fixture.h"
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "framework/menu.h"
@@ -24,6 +23,7 @@
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "support/current_port.h"
+#include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "support/startup.h"
 
@@ -60,27 +60,13 @@ const Menu kMenus[] = {
       " 6. Exit"}},
 };
 
-class LevelMenus : public ConsoleTest {
+class LevelMenus : public LoadedPortsConsoleTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    ASSERT_TRUE(simctl::available());
-    setenv("TARVSIM_USER", "root", 1);
-    set_config_info("tarvex", 0);
-    ui_menuInit(paramTable);
-    ASSERT_TRUE(simctl::disableClosedLibrary(true));
-    ASSERT_EQ(HBA_initHBATable(), 0);
-  }
   void TearDown() override {
-    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
-    HBA_cleanHBATable();
     HBAParam_clearAll();
     paramTable[kOptInteractive].value = nullptr;
-    currentHBAInstance = kNoCurrentPort;
-    unsetenv("TARVSIM_USER");
-    ConsoleTest::TearDown();
+    LoadedPortsConsoleTest::TearDown();
   }
-  bool shows(std::string_view text) const { return printed().find(text) != std::string::npos; }
   /// Whether every text is shown, in order, after `from`.
   bool showsInOrder(std::string_view from, const std::vector<const char*>& texts) const {
     const std::string shown = printed();

@@ -9,7 +9,6 @@
 #include <string_view>
 
 #include "base/ids.h"
-#include "common/framework/console_fixture.h"
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "core/core_errors.h"
@@ -21,6 +20,7 @@
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "support/current_port.h"
+#include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "support/startup.h"
 
@@ -30,26 +30,7 @@ constexpr uint16_t kAutoNegOn = 0x8000;
 constexpr uint16_t kFlowOn = 0x4000;
 constexpr uint16_t kSpeedBits = 0xF00;
 
-class LinkAndDefaults : public ConsoleTest {
- protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    ASSERT_TRUE(simctl::available());
-    setenv("TARVSIM_USER", "root", 1);
-    set_config_info("tarvex", 0);
-    ui_menuInit(paramTable);
-    ASSERT_TRUE(simctl::disableClosedLibrary(true));
-    ASSERT_EQ(HBA_initHBATable(), 0);
-  }
-  void TearDown() override {
-    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
-    HBA_cleanHBATable();
-    unsetenv("TARVSIM_USER");
-    ConsoleTest::TearDown();
-  }
-  static hbaEntry_t& current(int32_t model) { return makeFirstPortOfModelCurrent(model); }
-  bool shows(std::string_view text) const { return printed().find(text) != std::string::npos; }
-};
+class LinkAndDefaults : public LoadedPortsConsoleTest {};
 
 TEST_F(LinkAndDefaults, TheEditorChangesOnlyWhatWasValidlyAnswered) {
   struct Case {

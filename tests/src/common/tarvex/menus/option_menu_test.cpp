@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "base/ids.h"
-#include "common/framework/console_fixture.h"
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "framework/menu.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "support/current_port.h"
+#include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "support/startup.h"
 
@@ -55,25 +55,13 @@ TEST_F(OptionMenu, ShowsItsItemsInOrderAndExitEndsIt) {
   EXPECT_EQ(hbaOptionsTbl.running, 0u);
 }
 
-class OptionMenuOnHost : public ConsoleTest {
+class OptionMenuOnHost : public LoadedPortsConsoleTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    ASSERT_TRUE(simctl::available());
-    setenv("TARVSIM_USER", "root", 1);
-    set_config_info("tarvex", 0);
-    ui_menuInit(paramTable);
-    ASSERT_TRUE(simctl::disableClosedLibrary(true));
-    ASSERT_EQ(HBA_initHBATable(), 0);
-  }
   void TearDown() override {
-    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
     for (uint32_t row : {kOptFirmwareFile, kOptRomFile, kOptBootcodeFile}) {
       FW_clearParam(paramTable, row);
     }
-    HBA_cleanHBATable();
-    unsetenv("TARVSIM_USER");
-    ConsoleTest::TearDown();
+    LoadedPortsConsoleTest::TearDown();
   }
 };
 

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "base/ids.h"
-#include "common/framework/console_fixture.h"
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "core/core_errors.h"
@@ -19,6 +18,7 @@
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "support/current_port.h"
+#include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "support/startup.h"
 
@@ -29,28 +29,18 @@ constexpr const char kZioMessage[] =
     "If ZIO mode is enabled, the ZIO count must be valid (2 - 16).";
 constexpr const char kSaveQuestion[] = "(YES, NO, R)";
 
-class PortSettingsMenus : public ConsoleTest {
+class PortSettingsMenus : public LoadedPortsConsoleTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
-    ASSERT_TRUE(simctl::available());
-    setenv("TARVSIM_USER", "root", 1);
-    set_config_info("tarvex", 0);
-    ui_menuInit(paramTable);
-    ASSERT_TRUE(simctl::disableClosedLibrary(true));
-    ASSERT_EQ(HBA_initHBATable(), 0);
+    LoadedPortsConsoleTest::SetUp();
+    if (HasFatalFailure()) return;
     hba_ = &makeFirstPortOfModelCurrent(kModelJ327);
     clearPrinted();
   }
   void TearDown() override {
-    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
-    HBA_cleanHBATable();
     HBAParam_clearAll();
-    currentHBAInstance = kNoCurrentPort;
-    unsetenv("TARVSIM_USER");
-    ConsoleTest::TearDown();
+    LoadedPortsConsoleTest::TearDown();
   }
-  bool shows(std::string_view text) const { return printed().find(text) != std::string::npos; }
   void setZio(bool on, uint8_t count) {
     FW& image = hba_->IFW->IFW_image;
     image.FWOptions = on ? image.FWOptions | kZioMode : image.FWOptions & ~kZioMode;

@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "base/ids.h"
-#include "common/framework/console_fixture.h"
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "core/core_errors.h"
@@ -20,6 +19,7 @@
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "support/current_port.h"
+#include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "support/startup.h"
 
@@ -28,30 +28,22 @@ namespace {
 /// A driver status that fails a request.
 constexpr uint32_t kDriverFailure = 1;
 
-class PortSettingsHandlers : public ConsoleTest {
+class PortSettingsHandlers : public LoadedPortsConsoleTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
-    ASSERT_TRUE(simctl::available());
-    set_config_info("tarvex", 0);
-    ui_menuInit(paramTable);
-    ASSERT_TRUE(simctl::disableClosedLibrary(true));
-    ASSERT_EQ(HBA_initHBATable(), 0);
+    LoadedPortsConsoleTest::SetUp();
+    if (HasFatalFailure()) return;
     clearPrinted();
   }
   void TearDown() override {
-    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
-    HBA_cleanHBATable();
     HBAParam_clearAll();
-    currentHBAInstance = kNoCurrentPort;
-    ConsoleTest::TearDown();
+    LoadedPortsConsoleTest::TearDown();
   }
   static void useNewArrangement(bool on) {
     CfgSwitch& field = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_27_code;
     field.active = on ? 1 : 0;
     strncpy(field.text, on ? "1" : "0", sizeof field.text - 1);
   }
-  bool shows(std::string_view text) const { return printed().find(text) != std::string::npos; }
   /// Whether the editor just run asked the row.
   bool asked(uint32_t row) const { return shows(std::string(HBAParam[row].optionName) + " ["); }
 };
