@@ -9,6 +9,7 @@
 #include "base/ids.h"
 #include "commands/port_config_switches.h"
 #include "control/sim_control.h"
+#include "loaded_library.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "tarv/tarv.h"
@@ -21,14 +22,8 @@ constexpr uint16_t kOldStyleBiosDisabled = 0x2;
 constexpr uint16_t kModeShift = 8;
 constexpr uint16_t kManualStyle = 1;
 
-class BootCodeHandlers : public testing::Test {
+class BootCodeHandlers : public LoadedLibraryTest {
  protected:
-  void SetUp() override {
-    TARV_INIT_PARAMS params{};
-    params.nonInteractive = 1;
-    ASSERT_EQ(tarv_Initialize(&params), TARV_STATUS_SUCCESS);
-    ASSERT_EQ(tarv_ReLoadAdapters(1), 0);
-  }
   void TearDown() override { tarv_Cleanup(); }
   static void option(uint32_t row, const char* value) {
     ASSERT_EQ(paramTable[row].set(value), 0u) << value;

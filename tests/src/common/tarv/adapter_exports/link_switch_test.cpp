@@ -6,6 +6,7 @@
 
 #include "commands/command_frame.h"
 #include "commands/port_config_switches.h"
+#include "loaded_library.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "tarv/tarv.h"
@@ -15,14 +16,8 @@ namespace {
 constexpr int32_t kCopperPort = 7;  // a J327 port
 constexpr uint16_t kAutoNegAndSpeed = kLinkAutoNegotiation | kLinkSpeedMask;
 
-class LinkSwitch : public testing::Test {
+class LinkSwitch : public LoadedLibraryTest {
  protected:
-  void SetUp() override {
-    TARV_INIT_PARAMS params{};
-    params.nonInteractive = 1;
-    ASSERT_EQ(tarv_Initialize(&params), TARV_STATUS_SUCCESS);
-    ASSERT_EQ(tarv_ReLoadAdapters(1), 0);
-  }
   void TearDown() override { tarv_Cleanup(); }
   /// One -lc line on the copper port: only the options given are present.
   static uint32_t linkLine(const char* autoNeg, const char* speed, const char* flow) {

@@ -8,6 +8,7 @@
 #include "adapter/commit.h"
 #include "adapter/refresh.h"
 #include "framework/param_entry.h"
+#include "loaded_library.h"
 #include "network_settings.h"
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
@@ -18,32 +19,12 @@ namespace {
 
 constexpr uint32_t kNoPortInstance = 20;
 
-class NetworkSettings : public testing::Test {
+class NetworkSettings : public ListedAdaptersTest {
  protected:
-  void SetUp() override {
-    TARV_INIT_PARAMS params{};
-    params.nonInteractive = 1;
-    ASSERT_EQ(tarv_Initialize(&params), TARV_STATUS_SUCCESS);
-    ASSERT_EQ(tarv_ReLoadAdapters(1), 0);
-    uint32_t count = 0;
-    ASSERT_EQ(tarv_GetDiscoveredAdaptersInfo(&count, records_, 32), 0);
-    count_ = count;
-  }
   void TearDown() override { FW_clearParam(paramTable, kOptFieldOutput); }
-
-  uint32_t instanceOf(const char* model) const {
-    for (uint32_t at = 0; at < count_; ++at) {
-      if (strstr(records_[at].model, model) != nullptr) return at;
-    }
-    ADD_FAILURE() << "no " << model << " in " << count_;
-    return 0;
-  }
 
   /// The last byte of the port's IPv4 address as the adapter list gives it.
   uint8_t addressEnd(uint32_t instance) const { return records_[instance].ipv4Address.address[3]; }
-
-  TARV_DISCOVERED_ADAPTER records_[32]{};
-  uint32_t count_ = 0;
 };
 
 bool isIPv4(const TARV_IPADDR& address, uint8_t last) {

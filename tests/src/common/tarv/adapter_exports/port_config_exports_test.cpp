@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/sim_control.h"
+#include "loaded_library.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "support/scratch.h"
@@ -18,59 +19,18 @@
 namespace {
 
 constexpr uint32_t kNoPortInstance = 20;
-constexpr size_t kReportRoom = 1 << 16;
 constexpr const char kRefusal[] = "Feature not supported for this operating system version.\n";
 
-class PortConfigExports : public testing::Test {
+class PortConfigExports : public ListedAdaptersTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(simctl::available());
     setenv("TARVSIM_USER", "root", 1);
-    TARV_INIT_PARAMS params{};
-    params.nonInteractive = 1;
-    ASSERT_EQ(tarv_Initialize(&params), TARV_STATUS_SUCCESS);
-    ASSERT_EQ(tarv_ReLoadAdapters(1), 0);
-    uint32_t count = 0;
-    ASSERT_EQ(tarv_GetDiscoveredAdaptersInfo(&count, records_, 32), 0);
-    count_ = count;
+    ListedAdaptersTest::SetUp();
   }
   void TearDown() override {
     g_DriverMaskActive = 0;
     unsetenv("TARVSIM_USER");
-  }
-
-  uint32_t instanceOf(const char* model) const {
-    for (uint32_t at = 0; at < count_; ++at) {
-      if (strstr(records_[at].model, model) != nullptr) return at;
-    }
-    ADD_FAILURE() << "no " << model << " in " << count_;
-    return 0;
-  }
-
-  /// What a Formatted export printed into a buffer, and its result.
-  template <typename Export>
-  static int32_t report(Export call, std::string* text) {
-    std::vector<char> buffer(kReportRoom, '\0');
-    TARV_OUTPUT output{};
-    output.mode = TARV_OUTPUT_BUFFER;
-    output.buffer = buffer.data();
-    output.size = buffer.size();
-    const int32_t rc = call(&output);
-    *text = buffer.data();
-    return rc;
-  }
-
-  /// What an Interactive export printed, captured as a Formatted one would be, and its result.
-  template <typename Export>
-  static int32_t printedBy(Export call, std::string* text) {
-    return report(
-        [&](const TARV_OUTPUT* output) {
-          EXPECT_EQ(tarv_SetOutput(output), 0);
-          const int32_t rc = call();
-          tarv_SetOutput(nullptr);  // detaches the buffer
-          return rc;
-        },
-        text);
   }
 
   /// What a new tarvex process on the same simulated host shows of the port's configuration.
@@ -83,9 +43,6 @@ class PortConfigExports : public testing::Test {
     EXPECT_EQ(system(command.c_str()), 0) << command;
     return fileText(out);
   }
-
-  TARV_DISCOVERED_ADAPTER records_[32]{};
-  uint32_t count_ = 0;
 };
 
 bool holds(const std::string& text, const char* part) {

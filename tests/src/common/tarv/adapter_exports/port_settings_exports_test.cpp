@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control/sim_control.h"
+#include "loaded_library.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "support/scratch.h"
@@ -17,65 +18,27 @@
 namespace {
 
 constexpr uint32_t kNoPortInstance = 20;
-constexpr size_t kReportRoom = 1 << 16;
 /// More empty answers than any group has rows: every row keeps its value.
 constexpr const char kKeepEveryRow[] =
     "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
 
-class PortSettingsExports : public testing::Test {
+class PortSettingsExports : public ListedAdaptersTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(simctl::available());
     setenv("TARVSIM_USER", "root", 1);
-    TARV_INIT_PARAMS params{};
-    params.nonInteractive = 1;
-    ASSERT_EQ(tarv_Initialize(&params), TARV_STATUS_SUCCESS);
-    ASSERT_EQ(tarv_ReLoadAdapters(1), 0);
-    uint32_t count = 0;
-    ASSERT_EQ(tarv_GetDiscoveredAdaptersInfo(&count, records_, 32), 0);
-    count_ = count;
+    ListedAdaptersTest::SetUp();
   }
   void TearDown() override {
     g_DriverMaskActive = 0;
     unsetenv("TARVSIM_USER");
   }
-
-  uint32_t instanceOf(const char* model) const {
-    for (uint32_t at = 0; at < count_; ++at) {
-      if (strstr(records_[at].model, model) != nullptr) return at;
-    }
-    ADD_FAILURE() << "no " << model << " in " << count_;
-    return 0;
-  }
-
-  /// What the call printed into a buffer, and its result.
-  template <typename Call>
-  static int32_t report(Call call, std::string* text) {
-    std::vector<char> buffer(kReportRoom, '\0');
-    TARV_OUTPUT output{};
-    output.mode = TARV_OUTPUT_BUFFER;
-    output.buffer = buffer.data();
-    output.size = buffer.size();
-    const int32_t rc = call(&output);
-    *text = buffer.data();
-    return rc;
-  }
-
-  /// What an Interactive export printed, and its result.
-  static int32_t printedBy(int32_t (*call)(uint32_t), uint32_t instance, std::string* text) {
-    return report(
-        [&](const TARV_OUTPUT* output) {
-          EXPECT_EQ(tarv_SetOutput(output), 0);
-          const int32_t rc = call(instance);
-          tarv_SetOutput(nullptr);
-          return rc;
-        },
-        text);
-  }
-
-  TARV_DISCOVERED_ADAPTER records_[32]{};
-  uint32_t count_ = 0;
 };
+
+/// What an Interactive export printed for the port, and its result.
+int32_t printedBy(int32_t (*call)(uint32_t), uint32_t instance, std::string* text) {
+  return ::printedBy([&] { return call(instance); }, text);
+}
 
 bool holds(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
