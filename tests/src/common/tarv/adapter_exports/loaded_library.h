@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "control/sim_control.h"
+#include "ports/port_table.h"
 #include "tarv/tarv.h"
 
 /// Starts the library non-interactively and loads the adapters; the case stops when either fails.
@@ -47,6 +50,21 @@ class ListedAdaptersTest : public LoadedLibraryTest {
   static constexpr uint32_t kListRoom = 32;
   TARV_DISCOVERED_ADAPTER records_[kListRoom]{};
   uint32_t count_ = 0;
+};
+
+/// The listed adapters as the simulated host's root user sees them. Tear-down forgets the user
+/// and the closed library's driver mask that the load read.
+class RootListedAdaptersTest : public ListedAdaptersTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(simctl::available());
+    setenv("TARVSIM_USER", "root", 1);
+    ListedAdaptersTest::SetUp();
+  }
+  void TearDown() override {
+    g_DriverMaskActive = 0;
+    unsetenv("TARVSIM_USER");
+  }
 };
 
 /// What `call` printed into the output buffer it is given, and its result.

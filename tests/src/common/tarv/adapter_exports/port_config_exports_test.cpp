@@ -21,18 +21,8 @@ namespace {
 constexpr uint32_t kNoPortInstance = 20;
 constexpr const char kRefusal[] = "Feature not supported for this operating system version.\n";
 
-class PortConfigExports : public ListedAdaptersTest {
+class PortConfigExports : public RootListedAdaptersTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(simctl::available());
-    setenv("TARVSIM_USER", "root", 1);
-    ListedAdaptersTest::SetUp();
-  }
-  void TearDown() override {
-    g_DriverMaskActive = 0;
-    unsetenv("TARVSIM_USER");
-  }
-
   /// What a new tarvex process on the same simulated host shows of the port's configuration.
   static std::string shownByNewProcess(uint32_t instance) {
     const std::string tarvex =

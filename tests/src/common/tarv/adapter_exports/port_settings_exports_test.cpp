@@ -22,18 +22,7 @@ constexpr uint32_t kNoPortInstance = 20;
 constexpr const char kKeepEveryRow[] =
     "\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n\n";
 
-class PortSettingsExports : public ListedAdaptersTest {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(simctl::available());
-    setenv("TARVSIM_USER", "root", 1);
-    ListedAdaptersTest::SetUp();
-  }
-  void TearDown() override {
-    g_DriverMaskActive = 0;
-    unsetenv("TARVSIM_USER");
-  }
-};
+class PortSettingsExports : public RootListedAdaptersTest {};
 
 /// What an Interactive export printed for the port, and its result.
 int32_t printedBy(int32_t (*call)(uint32_t), uint32_t instance, std::string* text) {
