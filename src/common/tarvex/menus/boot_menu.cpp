@@ -10,13 +10,12 @@
 #include "framework/menu.h"
 #include "framework/param_entry.h"
 #include "menus/main_menu.h"
+#include "menus/menu_items.h"
 #include "ports/port_table.h"
 
 namespace {
 
 uint32_t displayBootcode() { return static_cast<uint32_t>(hbaBootcode_DisplayBootcodeInfo()); }
-uint32_t selectPort() { return static_cast<uint32_t>(HBA_selectHBAInstance()); }
-uint32_t refreshPorts() { return static_cast<uint32_t>(HBA_Refresh()); }
 
 menuItem_t bootItem(const char* key, const char* keyword, const char* label, MenuHandler handler) {
   menuItem_t item{0, key, keyword, label, {kParamListEnd}, {kParamListEnd}, handler};

@@ -10,6 +10,7 @@
 #include "menus/boot_menu.h"
 #include "menus/link_menu.h"
 #include "menus/main_menu.h"
+#include "menus/menu_items.h"
 #include "menus/option_menu.h"
 #include "menus/port_settings_menus.h"
 #include "menus/restore_defaults_dialog.h"
@@ -20,16 +21,9 @@
 
 namespace {
 
-uint32_t selectPort() { return static_cast<uint32_t>(HBA_selectHBAInstance()); }
-uint32_t refreshPorts() { return static_cast<uint32_t>(HBA_Refresh()); }
 uint32_t updateEveryAdapter() { return static_cast<uint32_t>(HBA_update_all_fw()); }
 
-menuItem_t levelItem(const char* key, const char* keyword, const char* label, uint32_t row,
-                     MenuHandler handler) {
-  menuItem_t item{0, key, keyword, label, {row, kParamListEnd}, {kParamListEnd}, handler};
-  item.flags = kMenuItemVisible;
-  return item;
-}
+constexpr auto levelItem = visibleItem;
 
 menuItem_t item(const char* label, MenuHandler handler) {
   return levelItem(nullptr, nullptr, label, kParamListEnd, handler);

@@ -13,6 +13,7 @@
 #include "framework/menu.h"
 #include "framework/param_entry.h"
 #include "menus/main_menu.h"
+#include "menus/menu_items.h"
 #include "params/hba_param_table.h"
 #include "params/one_row_prompt.h"
 #include "params/option_bits.h"
@@ -96,8 +97,6 @@ uint32_t askSpeed(hbaEntry_t* hba) {
 }
 
 uint32_t dispActive() { return HBA_dispPortInfo(); }
-uint32_t selectPort() { return static_cast<uint32_t>(HBA_selectHBAInstance()); }
-uint32_t refreshPorts() { return static_cast<uint32_t>(HBA_Refresh()); }
 uint32_t saveLink() { return HBAFW_SaveResetHBA_Link(); }
 
 menuItem_t linkItem(const char* key, const char* label, MenuHandler handler) {

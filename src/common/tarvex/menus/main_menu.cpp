@@ -15,6 +15,7 @@
 #include "core/trace.h"
 #include "framework/menu.h"
 #include "menus/level_menus.h"
+#include "menus/menu_items.h"
 #include "menus/version_display.h"
 #include "params/option_table.h"
 #include "ports/capabilities.h"
@@ -134,8 +135,6 @@ std::string ipv4Text(const hbaEntry_t& hba) {
 }
 
 uint32_t listPorts() { return static_cast<uint32_t>(HBA_listHBAInstances()); }
-uint32_t selectPort() { return static_cast<uint32_t>(HBA_selectHBAInstance()); }
-uint32_t refreshPorts() { return static_cast<uint32_t>(HBA_Refresh()); }
 
 menuItem_t mainItem(const char* key, const char* keyword, const char* label, MenuHandler handler) {
   menuItem_t item{0, key, keyword, label, {kParamListEnd}, {kParamListEnd}, handler};

@@ -6,6 +6,7 @@
 #include "adapter/save_actions.h"
 #include "core/trace.h"
 #include "menus/main_menu.h"
+#include "menus/menu_items.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
 
@@ -13,15 +14,8 @@ namespace {
 
 constexpr uint32_t kNoPorts = 103;
 uint32_t writeBootcode() { return static_cast<uint32_t>(hbaBootcode_WriteBootcodeCode()); }
-uint32_t selectPort() { return static_cast<uint32_t>(HBA_selectHBAInstance()); }
-uint32_t refreshPorts() { return static_cast<uint32_t>(HBA_Refresh()); }
 
-menuItem_t optionItem(const char* key, const char* keyword, const char* label, uint32_t row,
-                      MenuHandler handler) {
-  menuItem_t item{0, key, keyword, label, {row, kParamListEnd}, {kParamListEnd}, handler};
-  item.flags = kMenuItemVisible;
-  return item;
-}
+constexpr auto optionItem = visibleItem;
 
 menuItem_t hbaOptions[] = {
     optionItem("NOTused", "NOTused", "Update FCode Code Image", kOptBootcodeFile, writeBootcode),

@@ -9,6 +9,7 @@
 #include "core/trace.h"
 #include "framework/menu.h"
 #include "menus/main_menu.h"
+#include "menus/menu_items.h"
 #include "params/by_name_editor.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
@@ -42,9 +43,6 @@ void askToSaveCurrent() {
     HBA_askToSaveChanges(static_cast<uint32_t>(instance));
   }
 }
-
-uint32_t selectPort() { return static_cast<uint32_t>(HBA_selectHBAInstance()); }
-uint32_t refreshPorts() { return static_cast<uint32_t>(HBA_Refresh()); }
 
 menuItem_t item(const char* key, const char* label, MenuHandler handler,
                 uint32_t flags = kMenuItemVisible) {
