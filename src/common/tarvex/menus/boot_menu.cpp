@@ -18,9 +18,7 @@ namespace {
 uint32_t displayBootcode() { return static_cast<uint32_t>(hbaBootcode_DisplayBootcodeInfo()); }
 
 menuItem_t bootItem(const char* key, const char* keyword, const char* label, MenuHandler handler) {
-  menuItem_t item{0, key, keyword, label, {kParamListEnd}, {kParamListEnd}, handler};
-  item.flags = kMenuItemVisible;
-  return item;
+  return visibleItem(key, keyword, label, kParamListEnd, handler);
 }
 
 menuItem_t hbaBootcodeItems[] = {

@@ -100,9 +100,7 @@ uint32_t dispActive() { return HBA_dispPortInfo(); }
 uint32_t saveLink() { return HBAFW_SaveResetHBA_Link(); }
 
 menuItem_t linkItem(const char* key, const char* label, MenuHandler handler) {
-  menuItem_t item{0, key, nullptr, label, {kParamListEnd}, {kParamListEnd}, handler};
-  item.flags = kMenuItemVisible;
-  return item;
+  return visibleItem(key, nullptr, label, kParamListEnd, handler);
 }
 
 menuItem_t linkItems[] = {

@@ -137,9 +137,7 @@ std::string ipv4Text(const hbaEntry_t& hba) {
 uint32_t listPorts() { return static_cast<uint32_t>(HBA_listHBAInstances()); }
 
 menuItem_t mainItem(const char* key, const char* keyword, const char* label, MenuHandler handler) {
-  menuItem_t item{0, key, keyword, label, {kParamListEnd}, {kParamListEnd}, handler};
-  item.flags = kMenuItemVisible;
-  return item;
+  return visibleItem(key, keyword, label, kParamListEnd, handler);
 }
 
 menuItem_t cmdList1[] = {

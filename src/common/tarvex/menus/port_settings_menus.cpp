@@ -46,17 +46,14 @@ void askToSaveCurrent() {
 
 menuItem_t item(const char* key, const char* label, MenuHandler handler,
                 uint32_t flags = kMenuItemVisible) {
-  menuItem_t entry{0, key, nullptr, label, {kParamListEnd}, {kParamListEnd}, handler};
+  menuItem_t entry = visibleItem(key, nullptr, label, kParamListEnd, handler);
   entry.flags = flags;
   return entry;
 }
 
 /// An item whose option row is read before its handler runs.
 menuItem_t itemWithRow(const char* label, uint32_t row, MenuHandler handler) {
-  menuItem_t entry = item(nullptr, label, handler);
-  entry.paramIds[0] = row;
-  entry.paramIds[1] = kParamListEnd;
-  return entry;
+  return visibleItem(nullptr, nullptr, label, row, handler);
 }
 
 /// The port selection item: the -I row is read first.
