@@ -11,6 +11,7 @@
 #include "common/framework/console_fixture.h"
 #include "params/hba_param_table.h"
 #include "ports/port_table.h"
+#include "support/bare_port.h"
 #include "support/scratch.h"
 
 namespace {
@@ -19,17 +20,11 @@ class IPSettingsDialog : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    auto hba = std::make_unique<hbaEntry_t>();
-    hba->tableInst = 0;
-    hba->hbaModel = static_cast<uint32_t>(kModelJ327);
-    hba->IFW = std::make_unique<hbaIFW_t>();
-    HBA_hbaTable[0] = std::move(hba);
-    currentHBAInstance = 0;
+    placeBarePort(kModelJ327);
   }
   void TearDown() override {
     HBAParam_clearAll();
-    HBA_hbaTable[0].reset();
-    currentHBAInstance = kNoCurrentPort;
+    removeBarePort();
     ConsoleTest::TearDown();
   }
   static hbaIFW_t& ifw() { return *HBA_hbaTable[0]->IFW; }

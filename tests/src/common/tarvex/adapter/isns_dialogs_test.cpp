@@ -14,6 +14,7 @@
 #include "params/isns_param_table.h"
 #include "ports/port_table.h"
 #include "support/address_text.h"
+#include "support/bare_port.h"
 #include "support/scratch.h"
 
 namespace {
@@ -26,20 +27,14 @@ class IsnsDialogs : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    auto hba = std::make_unique<hbaEntry_t>();
-    hba->tableInst = 0;
-    hba->hbaModel = static_cast<uint32_t>(kModelJ339);
-    strcpy(hba->PortalInfo.DriverVersion, "5.03.08-d4");
-    hba->IFW = std::make_unique<hbaIFW_t>();
-    hba->IFW->iSNSInfo.PortNumber = 3205;
-    hba->IFW->IFW_image.DeviceInfo.IPOptions = kFamilyEnabled;
-    HBA_hbaTable[0] = std::move(hba);
-    currentHBAInstance = 0;
+    hbaEntry_t& hba = placeBarePort(kModelJ339);
+    strcpy(hba.PortalInfo.DriverVersion, "5.03.08-d4");
+    hba.IFW->iSNSInfo.PortNumber = 3205;
+    hba.IFW->IFW_image.DeviceInfo.IPOptions = kFamilyEnabled;
   }
   void TearDown() override {
     ISNSParam_clearAll();
-    HBA_hbaTable[0].reset();
-    currentHBAInstance = kNoCurrentPort;
+    removeBarePort();
     ConsoleTest::TearDown();
   }
   static hbaEntry_t& port() { return *HBA_hbaTable[0]; }

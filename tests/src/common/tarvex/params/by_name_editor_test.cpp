@@ -12,6 +12,7 @@
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
+#include "support/bare_port.h"
 #include "support/scratch.h"
 
 namespace {
@@ -20,17 +21,11 @@ class ByNameEditor : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    auto hba = std::make_unique<hbaEntry_t>();
-    hba->tableInst = 0;
-    hba->hbaModel = static_cast<uint32_t>(kModelJ339);
-    hba->IFW = std::make_unique<hbaIFW_t>();
-    HBA_hbaTable[0] = std::move(hba);
-    currentHBAInstance = 0;
+    placeBarePort(kModelJ339);
   }
   void TearDown() override {
     HBAParam_clearAll();
-    HBA_hbaTable[0].reset();
-    currentHBAInstance = kNoCurrentPort;
+    removeBarePort();
     ConsoleTest::TearDown();
   }
   static int32_t pending(uint32_t row) {
