@@ -13,7 +13,8 @@ struct ProgramRun {
   std::string text;  ///< standard output, then standard error
 };
 
-/// The path of the built program `name`, which lies beside the test programs.
+/// The path of the built program `name`, which lies beside the test programs. A process on the
+/// simulated host is not told its own executable and must ask the simulator instead.
 std::string builtProgram(const std::string& name);
 
 /// Runs `program` with `arguments` and `input` on standard input (empty: at once the end of

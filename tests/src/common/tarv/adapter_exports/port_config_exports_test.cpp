@@ -14,6 +14,7 @@
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "support/scratch.h"
+#include "support/tarvex_run.h"
 #include "tarv/tarv.h"
 
 namespace {
@@ -25,13 +26,12 @@ class PortConfigExports : public RootListedAdaptersTest {
  protected:
   /// What a new tarvex process on the same simulated host shows of the port's configuration.
   static std::string shownByNewProcess(uint32_t instance) {
+    // This process runs on the simulated host, which answers for its own executable.
     const std::string tarvex =
         (std::filesystem::path(simctl::runnerPath()).parent_path() / "tarvex").string();
-    const std::string out = scratchPath("tarvex-c.txt");
-    const std::string command =
-        tarvex + " -c " + std::to_string(instance) + " > " + out + " 2>/dev/null";
-    EXPECT_EQ(system(command.c_str()), 0) << command;
-    return fileText(out);
+    const ProgramRun shown = runProgram(tarvex, {"-c", std::to_string(instance)});
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    return shown.out;
   }
 };
 
