@@ -1,6 +1,5 @@
 // The driver's default initialise-firmware record: the factory's settings of the port in the
-// driver's own 576-byte layout. The device settings part stays zero, as a driver that knows only
-// the addresses and names hands it out.
+// driver's own 576-byte layout, the device settings as a new adapter of the model has them.
 #include <string>
 
 #include "model/driver.h"
@@ -20,8 +19,23 @@ constexpr size_t kDefaultsMask = 28;
 constexpr size_t kDefaultsGateway = 48;
 constexpr size_t kDefaultsAlias = 220;
 constexpr size_t kDefaultsName = 252;
+constexpr size_t kDefaultsDevice = 508;
 constexpr size_t kAliasSize = 32;
 constexpr size_t kIpv4Size = 4;
+
+/// A u16 of the device settings: where the record's device part holds it, where the block does.
+struct DeviceWord {
+  size_t record;
+  size_t block;
+};
+
+constexpr DeviceWord kDeviceWords[] = {
+    {2, wire::kInitFwThrottle},     {8, wire::kInitFwIscsiOptions},  {10, wire::kInitFwTcpOptions},
+    {12, wire::kInitFwIpOptions},   {14, wire::kInitFwMaxRxSegment}, {16, wire::kInitFwFirstBurst},
+    {18, wire::kInitFwTime2Wait},   {20, wire::kInitFwTime2Retain},  {22, wire::kInitFwMaxR2t},
+    {24, wire::kInitFwKeepAlive},   {26, wire::kInitFwPort},         {28, wire::kInitFwMaxBurst},
+    {30, wire::kInitFwTaskTimeout},
+};
 
 }  // namespace
 
@@ -46,6 +60,8 @@ void handleInitFwDefaults(Host& host, const DriverRequest& request, DriverReply&
   putBytes(out, kDefaultsGateway, block.subspan(wire::kInitFwGateway, kIpv4Size));
   putBytes(out, kDefaultsAlias, block.subspan(wire::kInitFwAlias, kAliasSize));
   putBytes(out, kDefaultsName, block.subspan(wire::kInitFwName, wire::kInitFwNameSize));
+  const MutableBytes device = out.subspan(kDefaultsDevice);
+  for (const DeviceWord& word : kDeviceWords) put16(device, word.record, get16(block, word.block));
   reply.returned = kDefaultsSize;
 }
 

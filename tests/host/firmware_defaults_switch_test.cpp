@@ -1,5 +1,5 @@
 // The -rdf switch of tarvex on the simulated host: only a J315 port takes its firmware defaults,
-// and only from a user who may write them.
+// only from a user who may write them, and they reach the adapter beside its own address.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +22,19 @@ TEST(FirmwareDefaultsSwitch, OnlyAJ315PortTakesItsFirmwareDefaults) {
         << other.text;
   }
   EXPECT_EQ(runTarvex({"-rdf"}).status, 103);
+}
+
+TEST(FirmwareDefaultsSwitch, TheDefaultsReachTheAdapterAndTheAddressAndAliasStay) {
+  ASSERT_EQ(runTarvex({"-n", "6", "KeepAliveTO", "55", "iSCSI_Alias", "kept-name"}).status, 0);
+  ASSERT_TRUE(has(runTarvex({"-c", "6"}), "KeepAliveTO                         :  55"));
+  const ProgramRun restored = runTarvex({"-rdf", "6"});
+  EXPECT_EQ(restored.status, 0) << restored.text;
+  // A new process reads the adapter's factory setting back; IPv4 stays on with its address.
+  const ProgramRun shown = runTarvex({"-c", "6"});
+  EXPECT_TRUE(has(shown, "KeepAliveTO                         :  30")) << shown.text;
+  EXPECT_TRUE(has(shown, "ENABLE_IPV4                         :  on")) << shown.text;
+  EXPECT_TRUE(has(shown, "IPv4 Address             : 192.0.2.16")) << shown.text;
+  EXPECT_TRUE(has(shown, "iSCSI_Alias                         :  kept-name")) << shown.text;
 }
 
 TEST(FirmwareDefaultsSwitch, AnUnprivilegedUserChangesNothing) {
