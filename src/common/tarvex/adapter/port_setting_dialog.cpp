@@ -36,6 +36,8 @@ uint32_t applySetting(paramEntry_t* settings, int32_t index, const char* value) 
 uint32_t readHBAParam() {
   auto* settings = static_cast<paramEntry_t*>(paramTable[kOptHbaParam].value);
   if (settings == nullptr || HBA_getCurrentHBA() == nullptr) return kParamOk;
+  // Each posting below takes every pending row: only the settings named here may be among them.
+  FW_clearParamTbl(settings);
   for (;;) {
     char name[kDialogLineSize];
     PRINT("Enter the HBA parameter to modify: ");

@@ -84,6 +84,9 @@ void getNSetValue(paramEntry_t* table, const char* name) {
 void getParamValue(paramEntry_t* table, uint32_t row) { askParamValue(table, row); }
 
 uint32_t HBA_changeAlias() {
+  // Rows left pending by another dialog hold values the image may no longer have; posting them
+  // with the alias would undo a change made since.
+  FW_clearParamTbl(HBAParam);
   const uint32_t asked = askParamValue(HBAParam, PAR_iSCSI_Alias);
   int32_t posted = CORE_ERR_NO_HBA;
   if (HBA_getCurrentHBA() != nullptr) {
