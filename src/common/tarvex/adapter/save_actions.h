@@ -35,8 +35,8 @@ uint32_t HBAFW_SaveHBA_Only();
 uint32_t HBAFW_SaveHBA_Alias_Only();
 /// The link menu's save: 0 without saving on second-generation adapters.
 uint32_t HBAFW_SaveResetHBA_Link();
-/// "HBA Reset": resets the current adapter after a yes (end of input is no); 0, 103 or the
-/// reset's result.
+/// "HBA Reset": resets the current adapter after a yes (end of input is no); 0, 103, 169 before
+/// the question for a user without write privilege, or the reset's result.
 uint32_t HBA_bootHBA();
 
 // Image updates of the current port; 103 without one. A failed reset after an update is the

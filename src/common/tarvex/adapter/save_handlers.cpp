@@ -165,6 +165,12 @@ uint32_t HBA_bootHBA() {
     pauseWhenAsked();
     return CORE_ERR_NO_HBA;
   }
+  // A user who may not reset is told so before the question: an answer read for nothing would be
+  // taken as the next menu choice.
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) {
+    pauseWhenAsked();
+    return static_cast<uint32_t>(gate);
+  }
   PRINT("Do you want to reset the selected HBA now?\n");
   char answer[kAnswerChars + 1] = {};
   // End of input is no answer: no reset.

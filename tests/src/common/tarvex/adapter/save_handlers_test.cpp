@@ -126,6 +126,20 @@ TEST_F(SaveHandlers, TheResetQuestionResetsOnlyOnYes) {
   EXPECT_EQ(HBA_bootHBA(), CORE_ERR_NO_HBA);
   EXPECT_TRUE(shows("No HBAs Detected in system"));
   const hbaEntry_t& hba = current(kModelJ327);
+  // A user who may not reset is refused before the question, and what was typed stays for the
+  // next prompt instead of being read as an answer.
+  setenv("TARVSIM_USER", "guest", 1);
+  typeInput("yes\n");
+  clearPrinted();
+  const int64_t unprivileged = resets(hba);
+  EXPECT_EQ(HBA_bootHBA(), static_cast<uint32_t>(CORE_ERR_USER_NOT_PRIVILEGED_FOR_OPERATION));
+  EXPECT_TRUE(shows("User not privileged for this operation.\n"));
+  EXPECT_FALSE(shows("Do you want to reset"));
+  EXPECT_EQ(resets(hba), unprivileged);
+  char next[8];
+  ASSERT_EQ(ui_readUserInput(next, sizeof next), 0u);
+  EXPECT_STREQ(next, "yes");
+  setenv("TARVSIM_USER", "root", 1);
   struct Case {
     const char* typed;
     int64_t resets;
