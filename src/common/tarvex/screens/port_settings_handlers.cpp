@@ -2,6 +2,7 @@
 // is written by a save.
 #include "screens/port_settings_handlers.h"
 
+#include "adapter/commit.h"
 #include "adapter/j315_defaults.h"
 #include "adapter/refresh.h"
 #include "core/core_errors.h"
@@ -32,7 +33,11 @@ uint64_t groupFor(uint64_t newGroup, uint64_t classicGroup) {
   return newArrangement() ? newGroup : classicGroup;
 }
 
-uint32_t editGroup(uint64_t group) { return HBAParam_readGrp(group); }
+/// 113 without a current port: the editor would answer 0 having edited nothing.
+uint32_t editGroup(uint64_t group) {
+  if (HBA_getCurrentHBA() == nullptr) return CORE_ERR_HBAINV;
+  return HBAParam_readGrp(group);
+}
 
 /// The IPv6 editors' gate: 0 when the current port can do IPv6, else the refusal (after its
 /// message for a port without IPv6).
@@ -130,21 +135,27 @@ uint32_t HBAFW_IPv6TCPSet() {
 
 uint32_t HBAFW_SetDefIFW() {
   const int32_t instance = HBA_getCurrentInstance();
+  uint32_t rc = CORE_STATUS_GOOD;
   if (isJ315Model(static_cast<uint32_t>(instance)) == 0) {
     PRINT("This option is supported for J315 HBAs only.\n");
+    rc = CORE_ERR_NOT_SUPPORTED_FOR_HBA;
+  } else if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) {
+    // Defaults that this user could never save are not put into the image.
+    rc = static_cast<uint32_t>(gate);
   } else {
     LOG_WARNING("This function is resetting the firmware to its\n");
     LOG_WARNING("default configuration.  These changes will not\n");
     LOG_WARNING("become permanent until the HBA settings are saved.\n");
-    const uint32_t rc = HBAFW_SetDefIFWByInst(static_cast<uint32_t>(instance));
-    if (rc == CORE_ERR_NO_HBA || rc == CORE_ERR_HBAINV) {
+    rc = HBAFW_SetDefIFWByInst(static_cast<uint32_t>(instance));
+    if (rc == CORE_ERR_HBAOPEN || rc == CORE_ERR_HBAINV) {
       LOG_ERROR("The HBA specified could not be accessed.\n\n");
     } else if (rc == CORE_ERR_READ_DEF_IFW) {
       LOG_ERROR("Error Reading Default Firmware Values.\n");
     }
   }
   pauseWhenAsked();
-  return CORE_STATUS_GOOD;
+  // The menu shows no result; an export's caller must not take a restore that failed as done.
+  return rc;
 }
 
 uint32_t HBAFW_ask_DHCP_SLP(uint32_t /*unused*/) { return CORE_STATUS_GOOD; }

@@ -17,8 +17,8 @@ uint32_t HBA_NetDisplaySet();
 uint32_t HBAFW_ConfigFW();
 
 // Group editors: each edits one group of the settings table on the current port, posts it into
-// the port's image and clears the table; the posting result is returned. Which group is edited
-// follows the settings arrangement chosen in tarvex.cfg.
+// the port's image and clears the table; the posting result is returned, 113 without a current
+// port. Which group is edited follows the settings arrangement chosen in tarvex.cfg.
 uint32_t HBAFW_ISCSISet();
 uint32_t HBAFW_FWSet();
 uint32_t HBAFW_DevSet();
@@ -33,8 +33,9 @@ uint32_t HBAFW_IPv4SetNewByGroup();
 uint32_t HBAFW_IPv6Set();
 uint32_t HBAFW_IPv6TCPSet();
 
-/// The menu item of the J315 restore: the warning, the worker, its failure named; always 0. Other
-/// models get "This option is supported for J315 HBAs only.\n".
+/// The menu item of the J315 restore: the write-privilege gate (169), the warning, the worker with
+/// its failure named; the worker's result. Other models get "This option is supported for J315
+/// HBAs only.\n" and 168.
 uint32_t HBAFW_SetDefIFW();
 
 /// Placeholders of former DHCP and SLP questions: they do nothing. 0.

@@ -78,7 +78,9 @@ TEST_F(PortSettingsExports, TheIPv4AndIPv6GroupsRefuseWhatTheyCannotEdit) {
 TEST_F(PortSettingsExports, J315DefaultsWaitForASave) {
   std::string shown;
   const uint32_t j327 = instanceOf("J327");
-  EXPECT_EQ(printedBy(tarv_CLegacyJ315RestoreDefaultPortSettingsIntearactive, j327, &shown), 0);
+  // A restore that did not happen is not reported as done.
+  EXPECT_EQ(printedBy(tarv_CLegacyJ315RestoreDefaultPortSettingsIntearactive, j327, &shown),
+            TARV_STATUS_CORE_ERR_NOT_SUPPORTED_FOR_HBA);
   EXPECT_EQ(shown, "This option is supported for J315 HBAs only.\n");
 
   const uint32_t j315 = instanceOf("J315");

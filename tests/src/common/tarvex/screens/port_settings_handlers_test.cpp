@@ -91,7 +91,10 @@ TEST_F(PortSettingsHandlers, TheIPv4AndIPv6EditorsRefuseWhatTheyCannotEdit) {
     EXPECT_FALSE(shows(" ["));  // nothing asked
   }
   currentHBAInstance = kNoCurrentPort;
-  for (uint32_t (*editor)() : {HBAFW_IPv4SetNewByGroup, HBAFW_IPv6Set, HBAFW_IPv6TCPSet}) {
+  // No editor answers success for a port it could not edit.
+  for (uint32_t (*editor)() :
+       {HBAFW_IPv4SetNewByGroup, HBAFW_IPv6Set, HBAFW_IPv6TCPSet, HBAFW_ISCSISet, HBAFW_FWSet,
+        HBAFW_DevSet, HBAFW_BasicSet, HBAFW_AdvSet}) {
     EXPECT_EQ(editor(), CORE_ERR_HBAINV);
   }
 }
@@ -124,20 +127,31 @@ TEST_F(PortSettingsHandlers, TheDisplaysShowTheCurrentPort) {
   EXPECT_EQ(HBAFW_DisplayFWSet(), CORE_ERR_NO_HBA);
 }
 
-TEST_F(PortSettingsHandlers, TheRestoreItemNamesItsFailureAndAlwaysAnswers0) {
+TEST_F(PortSettingsHandlers, TheRestoreItemNamesItsFailureAndAnswersIt) {
   makeFirstPortOfModelCurrent(kModelJ327);
-  EXPECT_EQ(HBAFW_SetDefIFW(), CORE_STATUS_GOOD);
+  EXPECT_EQ(HBAFW_SetDefIFW(), CORE_ERR_NOT_SUPPORTED_FOR_HBA);
   EXPECT_TRUE(shows("This option is supported for J315 HBAs only.\n"));
 
   hbaEntry_t& hba = makeFirstPortOfModelCurrent(kModelJ315);
   const FW before = hba.IFW->IFW_image;
   clearPrinted();
   ASSERT_TRUE(simctl::failNextRequest(static_cast<uint32_t>(hba.driverInst), kDriverFailure));
-  EXPECT_EQ(HBAFW_SetDefIFW(), CORE_STATUS_GOOD);
+  EXPECT_EQ(HBAFW_SetDefIFW(), CORE_ERR_READ_DEF_IFW);
   EXPECT_TRUE(shows("become permanent until the HBA settings are saved.\n"));
   EXPECT_TRUE(shows("Error Reading Default Firmware Values.\n"));
   EXPECT_EQ(memcmp(&before, &hba.IFW->IFW_image, sizeof before), 0);
   EXPECT_EQ(hba.IFW->modified, IFW_MOD_NONE);
+
+  // A user who could never save the defaults is refused before anything is read.
+  setenv("TARVSIM_USER", "guest", 1);
+  clearPrinted();
+  const int64_t requests = simctl::requestCount(static_cast<uint32_t>(hba.driverInst));
+  EXPECT_EQ(HBAFW_SetDefIFW(), CORE_ERR_USER_NOT_PRIVILEGED_FOR_OPERATION);
+  EXPECT_TRUE(shows("User not privileged for this operation.\n"));
+  EXPECT_FALSE(shows("resetting the firmware"));
+  EXPECT_EQ(simctl::requestCount(static_cast<uint32_t>(hba.driverInst)), requests);
+  EXPECT_EQ(hba.IFW->modified, IFW_MOD_NONE);
+  setenv("TARVSIM_USER", "root", 1);
 
   clearPrinted();
   EXPECT_EQ(HBAFW_SetDefIFW(), CORE_STATUS_GOOD);
