@@ -187,6 +187,12 @@ inline constexpr uint32_t kFlashImageVersionSize = 64;
 /// The handle of a record whose device was closed by HBA_cleanup.
 inline constexpr RVXGT_HANDLE kClosedDevice = 0xFFFFFFFF;
 
+/// Values of `hbaEntry_t::sendTgtFwSupport`: whether the firmware does SendTargets discovery, set
+/// by the first probe that answers after a load.
+inline constexpr uint32_t kSendTgtFwUnknown = 0;
+inline constexpr uint32_t kSendTgtFwSupported = 1;
+inline constexpr uint32_t kSendTgtFwUnsupported = 2;
+
 /// One loaded port.
 struct hbaEntry_t {
   int32_t index;        ///< reserved; stays 0
@@ -214,6 +220,7 @@ struct hbaEntry_t {
   CHIPINFO chipInfo;
   char flashImageVersion[kFlashImageVersionSize];
   DRIVERPROPS driverInfo;
+  uint32_t sendTgtFwSupport;  ///< kSendTgtFw*; how the port is reached is driverInfo.DriverType
 };
 
 /// The copy of the last image written for the instance that the config key of the record dumps
