@@ -10,7 +10,8 @@
 #include "base/api_records.h"
 #include "ports/port_record.h"
 
-/// The table's kTargetSlots slots; config key "targets".
+/// The table's kTargetSlots slots; config key "targets". A LUN's texts are dumped within their
+/// fields.
 void dump_HBATgtEntry(uint32_t instance, uint32_t level, const TGTENTRY* table,
                       const char* heading);
 /// One entry; `unused` changes nothing; config key "ddb".

@@ -56,6 +56,8 @@ int32_t hbaChap_displayLocalChapsByInst(uint32_t instance, uint32_t pause);
 /// Menu item "Display Targets Using CHAP Entries" and its worker.
 uint32_t hbaChap_displayTgtToChap();
 int32_t hbaChap_displayTgtToChapByInst(uint32_t instance);
+/// The secret's length limited to `room` - 1, for a line buffer of `room` bytes.
+uint32_t hbaChap_determine_max_chap_len(uint32_t length, uint32_t room);
 /// One entry's lines; `*counter` is the display counter, advanced by one.
 void hbaChap_printChap(uint32_t index, ChapTblEntry* const* entries, uint32_t* counter);
 /// The line of a target that uses CHAP.

@@ -33,7 +33,8 @@ int32_t hbaTgtDisco_DupTgtByHBA(hbaEntry_t* hba);
 uint32_t hbaTgtDisco_DupDiscoTgt();
 int32_t hbaTgtDisco_DupDiscoTgtByHBA(hbaEntry_t* hba);
 /// Menu item "Remove Discovered Target" and its worker: the numbered record flagged removed (its
-/// node dropped when none remains) and discoTargets.cfg rewritten. 0, 100, 103, 112, 125.
+/// node dropped when none remains) and discoTargets.cfg rewritten; outside interactive mode the
+/// records are counted, not listed. 0, 100, 103, 112, 125.
 uint32_t hbaTgtDisco_RemDiscoTgt();
 int32_t hbaTgtDisco_RemDiscoTgtByHBA(hbaEntry_t* hba);
 /// 1 when a present slot has the record's name and address (and ISID, when the record has one).

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/api_records.h"
+
 inline constexpr const char* kSendTargetsFile = "sendTargets.cfg";
 inline constexpr const char* kDiscoTargetsFile = "discoTargets.cfg";
 /// The files written beside them while they are replaced.
@@ -79,6 +81,11 @@ inline constexpr std::string_view kDiscoNameForbidden = ",=#";
 /// The message of a file that cannot be read back.
 inline constexpr const char* kDiscoCorruptMessage =
     "Target Discovery file %s is corrupt.\nPlease remove this file and refresh\n";
+
+// The record fields the lines carry.
+static_assert(sizeof(DISCOVERED_TARGET::InitSess) * 2 == kDiscoIsidDigits);
+static_assert(sizeof(DISCOVERED_TARGET::Name) == kDiscoNameChars + 1);
+static_assert(sizeof(DISCOVERED_TARGET::CHAPIdx) == 2, "a send target's CHAP index keeps 16 bits");
 
 /// The SendTargets answer buffer: records before the device asks for more.
 inline constexpr uint32_t kSendTargetsAnswerRecords = 300;

@@ -22,6 +22,11 @@ inline constexpr uint32_t kDeviceIdOffset = 8;
 inline constexpr uint32_t kInquiryVendorAt = 8;
 inline constexpr uint32_t kInquiryProductAt = 16;
 inline constexpr uint32_t kInquiryRevisionAt = 32;
+// The texts' fields hold their INQUIRY bytes and a terminator.
+static_assert(sizeof(LUNENTRY::Vendor) == kInquiryProductAt - kInquiryVendorAt + 1);
+static_assert(sizeof(LUNENTRY::ProdID) == kInquiryRevisionAt - kInquiryProductAt + 1);
+static_assert(sizeof(LUNENTRY::ProdRv) == 5);
+static_assert(sizeof(LUNENTRY::WWULN) == 32);
 /// The WWULN text: two hex digits per byte, joined by "-".
 inline constexpr uint32_t kWwulnTextSize = 128;
 /// The LUN argument that shows every LUN.
@@ -34,7 +39,7 @@ inline constexpr uint32_t kLunNumberScratch = 127;
 /// The WWULN exchanged with HBATGT_RetrieveWWULunNumberForLun; zeroed by the caller.
 struct WwulnRecord {
   uint16_t LunNum;  ///< set by the caller
-  uint8_t WWULN[32];
+  uint8_t WWULN[sizeof(LUNENTRY::WWULN)];
   uint16_t WWULNSize;  ///< as the page gives it
 };
 

@@ -45,7 +45,8 @@ uint32_t hbaTgtDisco_DoSendTgtDisco();
 int32_t hbaTgtDisco_DoSendTgtDiscoByHba(hbaEntry_t* hba);
 /// Menu item "Remove a Send Target" and its worker: the numbered non-persistent send target
 /// leaves the list (its nodes lose their link) and both files are rewritten; with none, the clean
-/// below. 0, 100, 103, 125 when a file could not be rewritten.
+/// below. Outside interactive mode the entries are counted, not listed. 0, 100, 103, 125 when a
+/// file could not be rewritten.
 uint32_t hbaTgtDisco_RemSendTgt();
 int32_t hbaTgtDisco_RemSendTgtByHBA(hbaEntry_t* hba);
 /// Frees every send target of the current port and unlinks the nodes; 0, 103.

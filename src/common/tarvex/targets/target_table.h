@@ -5,7 +5,8 @@
 //
 // Listings print at level 0 and trace "*** hba_no: %d target_id: %d\n" at level 900 before a
 // slot. Addresses are shown in the family of the address's type word; a target's TCP port is read
-// from the field of the entry's family (targetPortOf).
+// from the field of the entry's family (targetPortOf). A slot's `CurrentIPInfo` may be null (new
+// and iSNS slots, adapters without an address control block); every reader tests it.
 #pragma once
 
 #include <cstdint>
