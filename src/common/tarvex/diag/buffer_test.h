@@ -74,6 +74,11 @@ uint32_t HBADIAG_RWbufferTestByInst(uint32_t instance);
 /// load's or prompt's failure, 15 for an invalid target (nothing sent), 0 for a target without a
 /// session, else doRWTest_tgt's result.
 int32_t doRWTest(uint32_t instance, uint32_t count, uint32_t stopOnError, uint32_t pattern);
+/// doRWTest after its choice of target: loads the target table when the port has none, then tests
+/// `targetId` and prints its report. 103 without a port, the load's failure, 15 for an invalid
+/// target (nothing sent), 0 for a target without a session, else doRWTest_tgt's result.
+int32_t doRWTestOnTarget(uint32_t instance, int32_t targetId, uint32_t count, uint32_t stopOnError,
+                         uint32_t pattern);
 /// The run against one target: write, read, compare `count` times until a stop. 0 whatever the
 /// commands answered (the record tells); 123 when the target's node record, 124 when the general
 /// counters cannot be read (state 14).
