@@ -65,7 +65,11 @@ const char* nameOf(const paramEntry_t& row) {
 
 bool inGroup(const paramEntry_t& row, uint64_t group) { return (row.groupMask & group) == group; }
 
-bool isTableEnd(const paramEntry_t& row) { return row.id == kParamEndId || row.groupMask == 0; }
+/// The end row, or a zeroed slot. A named row without a group (one the target table never
+/// prompts) is passed over, not taken for the end.
+bool isTableEnd(const paramEntry_t& row) {
+  return row.id == kParamEndId || (row.groupMask == 0 && row.optionName == nullptr);
+}
 
 /// A text that a text row would cut: it is never stored, so nothing cut reaches the port.
 bool tooLongForRow(const paramEntry_t& row, const char* text) {
