@@ -2,6 +2,7 @@
 // names the handler and, for switches with positional arguments, the parameter handler that checks
 // them first; the parser reads nothing else.
 #include "commands/command_frame.h"
+#include "commands/diag_switches.h"
 #include "commands/help_printers.h"
 #include "commands/image_switches.h"
 #include "commands/isns_switches.h"
@@ -88,5 +89,6 @@ menuItem_t cmdline[] = {
                    cl_DumpCore_params),
     argumentSwitch(38, "-minidump", "MINIDUMP", "Dump Firmware Mini Dump", cl_DumpCore,
                    cl_DumpCore_params),
+    argumentSwitch(50, "-ping", "DiagPing", "Ping Target", cl_Ping, cl_Ping_params),
     kMenuEndItem,
 };
