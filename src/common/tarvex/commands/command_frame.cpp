@@ -15,6 +15,7 @@
 #include "ports/current_port_scope.h"
 #include "ports/port_index.h"
 #include "ports/port_table.h"
+#include "targets/tgt_param_table.h"
 
 namespace {
 
@@ -205,13 +206,18 @@ uint32_t cl_setCHAPParam(const char* name, const char* value) {
   return FW_searchSetParam(ChapParam, name, value);
 }
 
+uint32_t cl_setTgtParam(const char* name, const char* value) {
+  return FW_searchSetTgtParam(TgtParam, name, value);
+}
+
 void cl_clearCommandPendingValues() {
   // A value given for one port, even on a refused line, must never reach the next command's
-  // port. The target table joins this when it exists.
+  // port.
   FW_clearParamTbl(HBAParam);
   SHBA_clearPendingValues();
   FW_clearParamTbl(ChapParam);
   FW_clearParamTbl(ISNSParam);
+  FW_clearParamTbl(TgtParam);
 }
 
 namespace {

@@ -38,8 +38,7 @@ uint32_t cl_setCHAPParam(const char* name, const char* value);
 uint32_t cl_setTgtParam(const char* name, const char* value);
 
 /// Clears the pending values that must not outlive a command line, refused or not: HBAParam,
-/// the adapter-level rows and alias mark, ChapParam, ISNSParam, and the target table once it
-/// exists.
+/// the adapter-level rows and alias mark, ChapParam, ISNSParam and TgtParam.
 void cl_clearCommandPendingValues();
 
 // The forms every handler takes.

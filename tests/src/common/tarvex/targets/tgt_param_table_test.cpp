@@ -9,6 +9,7 @@
 
 #include "base/api_records.h"
 #include "base/ids.h"
+#include "commands/command_frame.h"
 #include "common/framework/console_fixture.h"
 #include "params/group_editor.h"
 #include "support/bare_port.h"
@@ -258,6 +259,16 @@ TEST_F(TgtParamTable, TheGroupEditorWalksPastTheRowWithoutGroupAndClearingClears
   EXPECT_NE(printed().find("TGT_IPv6_Flow_Label"), std::string::npos);
   FW_clearParamTbl(TgtParam);
   for (uint32_t row = 0; row < kTgtParamRows; ++row) EXPECT_EQ(TgtParam[row].value, nullptr);
+}
+
+TEST_F(TgtParamTable, TheCommandLineSetsRowsByNameAndItsValuesEndWithTheLine) {
+  ASSERT_EQ(cl_setTgtParam("TGT_IPv6_Flow_Label", "0x7"), kParamOk);
+  ASSERT_EQ(cl_setTgtParam("TGTSRCADDR", "2"), kParamOk);
+  EXPECT_EQ(cl_setTgtParam("TGTTS", "3"), kParamIsReadOnly);
+  EXPECT_EQ(cl_setTgtParam("NOSUCH", "3"), kParamInvalid);
+  cl_clearCommandPendingValues();
+  EXPECT_EQ(TgtParam[TGT_IPv6_Flow_Label].value, nullptr);
+  EXPECT_EQ(TgtParam[TGT_IPv6_Source_Addr_Flg].value, nullptr);
 }
 
 }  // namespace
