@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "adapter/boot_code.h"
+#include "adapter/commit.h"
 #include "api/target_api.h"
 #include "base/ids.h"
 #include "base/text.h"
@@ -91,6 +92,7 @@ int32_t HBATGT_logout(hbaEntry_t* hba, RVXGT_HANDLE device, uint32_t slot, uint3
 int32_t HBATGT_SetDDB(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_t slot,
                       uint32_t flashOnly, uint32_t instance) {
   if (!entry) return CORE_ERR_INV;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != 0) return gate;
   HBATGT_clear_IPv6Address(entry, instance);
   RVXGT_STATUS status = RVXGT_NONE;
   if (flashOnly) {

@@ -53,8 +53,9 @@ inline constexpr uint8_t kBootTargetSlotMask = 0x7F;
 int32_t HBATGT_logout(hbaEntry_t* hba, RVXGT_HANDLE device, uint32_t slot, uint32_t callerWord,
                       uint16_t options);
 /// Writes the entry (to flash only when `flashOnly`, else RAM and flash) and, unless its state is
-/// 0, polls its login up to about 3 s; a login that does not come up is only traced. 0, or 99
-/// with the device message stored.
+/// 0, polls its login up to about 3 s; a login that does not come up is only traced. 0; 169 from
+/// the write-privilege gate before anything is written; 100 for no entry; 99 with the device
+/// message stored.
 int32_t HBATGT_SetDDB(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_t slot,
                       uint32_t flashOnly, uint32_t instance);
 /// On J339 and second-generation converged ports clears a non-zero local IPv6 address of the
