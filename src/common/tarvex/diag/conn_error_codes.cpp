@@ -241,7 +241,8 @@ const ErrorLogRow error_detail_table[] = {
     {0x4702, "Packet too big."},
     {0x4703, "Time exceeded."},
     {0x4704, "Parameter problem."},
-    // Error code 53 once had 24-bit keys; a 16-bit key never reaches them.
+    // Error code 53's texts under 24-bit keys: the 16-bit key of checkStandardDetail never
+    // reaches them, and no decoder shows them.
     {0x358000, "Data digest error."},
     {0x358001, "Header digest error."},
     {0x358002, "Invalid internal RP value."},
@@ -560,7 +561,7 @@ const char* getErrorTypeString(uint32_t entryType, uint32_t errorCode) {
 const char* getDetailCode(uint32_t entryType, uint32_t errorCode, uint32_t detail) {
   const char* text = "";
   if (entryType == kEntryTypeSenseData) {
-    // The generic texts are the firmware's own; they say nothing of an ASC/ASCQ pair.
+    // No generic fallback here: the firmware's texts say nothing of an ASC/ASCQ pair.
     text = getDetailFW_typeDetail_16(detail, sense_detail_table);
   } else {
     text = chosenDetail(errorCode, detail);
