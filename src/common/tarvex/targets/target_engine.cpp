@@ -17,6 +17,7 @@
 #include "core/host_services.h"
 #include "core/trace.h"
 #include "core/version_gates.h"
+#include "dumps/target_dumps.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "support/ipv6_text.h"
@@ -105,6 +106,8 @@ int32_t HBATGT_SetDDB(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_t slo
     LOG_TRACE("inst %d Call RVSetDDBEntry ret=0x%x (rc=0x%x)\n", instance, status, status);
     if (status != RVXGT_NONE)
       LOG_TRACE("ERROR inst %d RVSetDDBEntry return code = 0x%x\n", instance, status);
+    dump_DEVICEENTRYISCSI(instance, TraceLevel::Mem, entry, nullptr, "After call RVSetDDBEntry",
+                          slot);
   }
   int32_t result = 0;
   if (status != RVXGT_NONE) {
