@@ -30,8 +30,9 @@ const char* HBA_display_minidump_mask_level(uint32_t mask);
 int64_t HBA_MiniDumpWithCaptureMask_Info();
 /// Changes the current port's settings: in interactive mode asks both (an empty answer keeps the
 /// value; any answer but those offered gives 100 and writes nothing), then a `state` or `level`
-/// other than kKeepSetting replaces it; writes the record back and shows it. 103, 102 when the
-/// settings cannot be read or written, else 0.
+/// other than kKeepSetting replaces it (a level outside 0 to 7 gives 100 and writes nothing);
+/// writes the record back and shows it. 103, 102 when the settings cannot be read or written, else
+/// 0.
 int64_t HBA_MiniDumpWithCaptureMask_Set(uint32_t state, uint32_t level);
 /// Outside interactive mode: the heading "Mini Dump Capture Mask Info" and the settings; 0.
 int32_t HBA_disp_MiniDump_Info();
