@@ -109,6 +109,7 @@ std::vector<std::string> loggedRequests(const std::string& path) {
 // unless config switch 11 keeps it. A reload logged beforehand tells which request of the next
 // reload that read is.
 TEST_F(SimulatedPorts, PortWhoseNodeReadFailsIsDroppedUnlessSwitch11KeepsIt) {
+  constexpr int kFailureAttempts = 5;
   const std::string log = scratchPath("requests.log");
   setenv("TARVSIM_LOG", log.c_str(), 1);
   loadAll();
@@ -117,19 +118,31 @@ TEST_F(SimulatedPorts, PortWhoseNodeReadFailsIsDroppedUnlessSwitch11KeepsIt) {
     CfgSwitch& ignore = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_11_code;
     ignore.active = 1;
     strcpy(ignore.text, keep);
-    const size_t before = loggedRequests(log).size();
-    loadAll();
-    const std::vector<std::string> lines = loggedRequests(log);
-    const size_t reload = lines.size() - before;
-    size_t node = 0;
-    while (node < reload && lines[before + node].rfind("request EXT_CC_QUERY 1 1 ", 0) != 0) ++node;
-    ASSERT_LT(node, reload);
-    // The next reload sends the same requests; its node read of port 1 is this one's number.
-    setenv("TARVSIM_FAIL", std::to_string(lines.size() + node + 1).c_str(), 1);
-    ASSERT_EQ(HBA_initHBATable(), 0);
-    unsetenv("TARVSIM_FAIL");
-    ASSERT_NE(loggedRequests(log)[lines.size() + node].find("request EXT_CC_QUERY 1 1 "),
-              std::string::npos);
+    // The next reload sends the same requests, so its node read of port 1 has this one's number;
+    // on a busy machine a wait for a port may poll once more and move it, so the count is
+    // taken again until the failure lands on the node read.
+    bool landed = false;
+    for (int attempt = 0; attempt < kFailureAttempts && !landed; ++attempt) {
+      const size_t before = loggedRequests(log).size();
+      loadAll();
+      const std::vector<std::string> lines = loggedRequests(log);
+      const size_t reload = lines.size() - before;
+      size_t node = 0;
+      while (node < reload && lines[before + node].rfind("request EXT_CC_QUERY 1 1 ", 0) != 0) {
+        ++node;
+      }
+      ASSERT_LT(node, reload);
+      setenv("TARVSIM_FAIL", std::to_string(lines.size() + node + 1).c_str(), 1);
+      const int32_t loaded = HBA_initHBATable();
+      unsetenv("TARVSIM_FAIL");
+      const std::vector<std::string> after = loggedRequests(log);
+      landed = after.size() > lines.size() + node &&
+               after[lines.size() + node].find("request EXT_CC_QUERY 1 1 ") != std::string::npos;
+      if (landed) {
+        ASSERT_EQ(loaded, 0);
+      }
+    }
+    ASSERT_TRUE(landed);
     const bool kept = keep[0] != '\0';
     EXPECT_EQ(loadedCount(), kept ? 11 : 10);
     const hbaEntry_t* first = HBA_getHBA(0);
