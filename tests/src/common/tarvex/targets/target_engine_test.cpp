@@ -8,40 +8,19 @@
 #include <string>
 
 #include "base/ids.h"
-#include "common/framework/console_fixture.h"
 #include "core/core_errors.h"
-#include "support/bare_port.h"
+#include "target_port_fixture.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
 
 namespace {
 
-class TargetEngine : public ConsoleTest {
+class TargetEngine : public TargetPortTest {
  protected:
-  void TearDown() override {
-    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
-    removeBarePort();
-    ConsoleTest::TearDown();
-  }
-  /// A port with an empty table, boot off and both boot bytes naming slot 127.
-  hbaEntry_t& port(int32_t model) {
-    hbaEntry_t& hba = placeBarePort(model);
-    hba.TgtTbl = std::make_unique<TGTENTRY[]>(kTargetSlots);
-    hba.BootcodeInfo.BootcodeData.PriID = kBootTargetSlotMask;
-    hba.BootcodeInfo.BootcodeData.SecID = kBootTargetSlotMask;
-    return hba;
-  }
   static DEVICEENTRYISCSI& put(hbaEntry_t& hba, uint32_t slot, const char* name,
                                uint32_t state = kDeviceSessionActive) {
-    auto entry = std::make_unique<DEVICEENTRYISCSI>();
-    std::strcpy(reinterpret_cast<char*>(entry->EntryInfo.iSCSIName), name);
-    entry->TargetID = slot;
-    entry->DeviceState = state;
-    entry->DDBLink = kDdbLinkNotSaved;
-    hba.TgtTbl[slot].dev = std::move(entry);
-    return *hba.TgtTbl[slot].dev;
+    return placeEntry(hba, slot, name, state, kDdbLinkNotSaved);
   }
-  bool shows(const std::string& text) const { return printed().find(text) != std::string::npos; }
 };
 
 TEST_F(TargetEngine, FreeSlotSearchSkipsLowSlotsAndReusesUnassigned) {

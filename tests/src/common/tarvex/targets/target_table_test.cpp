@@ -7,47 +7,27 @@
 #include <string>
 
 #include "base/ids.h"
-#include "common/framework/console_fixture.h"
 #include "core/core_errors.h"
-#include "support/bare_port.h"
 #include "support/scratch.h"
+#include "target_port_fixture.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
 
 namespace {
 
-class TargetTable : public ConsoleTest {
+class TargetTable : public TargetPortTest {
  protected:
-  void TearDown() override {
-    if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
-    removeBarePort();
-    ConsoleTest::TearDown();
-  }
-  /// A port of `model` with an allocated, empty table; boot off and both boot bytes naming slot
-  /// 127, so that no test slot counts as boot target.
-  hbaEntry_t& port(int32_t model) {
-    hbaEntry_t& hba = placeBarePort(model);
-    hba.TgtTbl = std::make_unique<TGTENTRY[]>(kTargetSlots);
-    hba.BootcodeInfo.BootcodeData.PriID = kBootTargetSlotMask;
-    hba.BootcodeInfo.BootcodeData.SecID = kBootTargetSlotMask;
-    return hba;
-  }
+  /// An entry at 192.0.2.100 port 3260.
   static DEVICEENTRYISCSI& put(hbaEntry_t& hba, uint32_t slot, const char* name,
                                uint32_t state = kDeviceSessionActive, uint16_t link = kDdbLinkNew) {
-    auto entry = std::make_unique<DEVICEENTRYISCSI>();
-    std::strcpy(reinterpret_cast<char*>(entry->EntryInfo.iSCSIName), name);
-    entry->TargetID = slot;
-    entry->DeviceState = state;
-    entry->DDBLink = link;
-    entry->DeviceInfo.portNumber = 3260;
-    entry->EntryInfo.IPAddr.IPAddress[0] = 192;
-    entry->EntryInfo.IPAddr.IPAddress[1] = 0;
-    entry->EntryInfo.IPAddr.IPAddress[2] = 2;
-    entry->EntryInfo.IPAddr.IPAddress[3] = 100;
-    hba.TgtTbl[slot].dev = std::move(entry);
-    return *hba.TgtTbl[slot].dev;
+    DEVICEENTRYISCSI& entry = placeEntry(hba, slot, name, state, link);
+    entry.DeviceInfo.portNumber = 3260;
+    entry.EntryInfo.IPAddr.IPAddress[0] = 192;
+    entry.EntryInfo.IPAddr.IPAddress[1] = 0;
+    entry.EntryInfo.IPAddr.IPAddress[2] = 2;
+    entry.EntryInfo.IPAddr.IPAddress[3] = 100;
+    return entry;
   }
-  bool shows(const std::string& text) const { return printed().find(text) != std::string::npos; }
 };
 
 TEST_F(TargetTable, ListsTakeTheirSlotsOnBothGenerations) {
