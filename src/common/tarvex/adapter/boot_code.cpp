@@ -19,8 +19,6 @@
 namespace {
 
 // `BootcodeValid`: the boot code the port reports.
-constexpr uint8_t kBootcodeBios = 1;
-constexpr uint8_t kBootcodeUefi = 3;
 constexpr uint8_t kBootcodeNoHostSupport = 13;
 constexpr uint8_t kBootcodeNotReadable = 14;
 constexpr uint8_t kBootcodeUnsupportedVersion = 15;
@@ -31,8 +29,6 @@ constexpr uint16_t kFlagsLowByte = 0x00FF;
 
 uint32_t loc_bootcode_restore_factory_defaults_mode = 0;
 uint32_t loc_bfsstate[kMaxPorts] = {};
-
-bool bootcodeReported(uint8_t valid) { return valid >= kBootcodeBios && valid <= kBootcodeUefi; }
 
 /// Clears both boot targets of the port's copy.
 void clearBootTargets(hbaEntry_t* hba) {
@@ -47,34 +43,6 @@ void clearBootTargets(hbaEntry_t* hba) {
 }
 
 }  // namespace
-
-int32_t hbaBootcode_IsEnabled_iSCSI(const hbaEntry_t* hba) {
-  if (hba == nullptr) return 0;
-  const BootcodeData& data = hba->BootcodeInfo.BootcodeData;
-  LOG_TRACE("inst %d boot code flags 0x%x valid %u\n", hba->tableInst, data.Flags,
-            data.BootcodeValid);
-  if (!bootcodeReported(data.BootcodeValid)) {
-    LOG_AT(TraceLevel::Low, "inst %d boot code not reported: not enabled\n", hba->tableInst);
-    return 0;
-  }
-  if (hbaVersionCheck_BootcodeDhcp(hba) != 0) {
-    const int32_t on =
-        (data.Flags & kOldStyleBootEnabled) != 0 && (data.Flags & kOldStyleBiosDisabled) == 0;
-    LOG_AT(TraceLevel::Low, "inst %d old-style boot code: enabled=%d\n", hba->tableInst, on);
-    return on;
-  }
-  const int32_t on = (data.Flags >> kModeShift) != 0 ? 1 : 0;
-  LOG_AT(TraceLevel::Low, "inst %d boot mode %u: enabled=%d\n", hba->tableInst,
-         static_cast<uint32_t>(data.Flags >> kModeShift), on);
-  return on;
-}
-
-int32_t hbaBootcode_IsEnabled(const hbaEntry_t* hba) {
-  if (hba == nullptr) return 0;
-  return hbaBootcode_IsEnabled_iSCSI(hba) == 1 || hba->BootcodeInfo.BootcodeData.FCoEBootPorts != 0
-             ? 1
-             : 0;
-}
 
 int32_t checkBootcodeSupport(const BootcodeData* data) {
   if (data == nullptr) return CORE_ERR_NOT_SUPPORTED;

@@ -4,12 +4,9 @@
 
 #include <cstdint>
 
+#include "ports/boot_state.h"
 #include "ports/port_record.h"
 
-/// 1 when the port boots from iSCSI; 0 for no record or boot code that is not reported.
-int32_t hbaBootcode_IsEnabled_iSCSI(const hbaEntry_t* hba);
-/// 1 when the port boots from SAN (iSCSI, or FCoE on the adapter), else 0.
-int32_t hbaBootcode_IsEnabled(const hbaEntry_t* hba);
 /// 0, or 131 when the boot code cannot be read or is not supported.
 int32_t checkBootcodeSupport(const BootcodeData* data);
 /// 1 when the port's boot-code copy has pending changes, else 0 (also without record).
@@ -18,10 +15,6 @@ int32_t hbaBootcode_checkChanges(uint32_t instance);
 /// changed), 103 without record.
 int32_t setBootcodeFlags(hbaEntry_t* hba, uint32_t mode);
 
-/// Old-style boot code (the J315) switches boot by two `Flags` bits: it boots with
-/// `kOldStyleBootEnabled` set and `kOldStyleBiosDisabled` clear.
-inline constexpr uint16_t kOldStyleBiosDisabled = 0x2;
-inline constexpr uint16_t kOldStyleBootEnabled = 0x8;
 /// Its two modes, as the user and the command line number them.
 inline constexpr uint32_t kOldStyleDisabled = 1;
 inline constexpr uint32_t kOldStyleManual = 2;

@@ -4,10 +4,8 @@
 #include <cstdint>
 
 #include "ports/port_record.h"
+#include "ports/write_privilege.h"
 
-/// 0 or 169 (with "User not privileged for this operation.\n" at level 50): the one gate that
-/// every write of an adapter's flash or NVRAM, and every reset, passes before its first change.
-int32_t HBA_checkWritePrivilege();
 /// Commits the port, or both ports of its adapter, in the fixed order, resets when a step needs
 /// it and the adapter may be reset (or the user accepted the boot warning), then re-reads. 0, 99,
 /// 100, 103, 105, 121, 122, 125, 138, 139, 169 or a target save's result.

@@ -5,11 +5,8 @@
 #include <cstdint>
 
 #include "framework/param_entry.h"
+#include "params/params_to_image.h"
 
-/// Applies every row (link rows excepted) whose check passes to the port's image and marks it
-/// IFW_MOD_ACB or IFW_MOD_INITFW. 0; 103 without record; the first to-record failure (the rows
-/// before it stay applied); HBA_getHbaIFW's failure. Pending values are not cleared.
-int32_t ParamsToIFW(paramEntry_t* table, uint32_t instance);
 /// 1 when anything is pending on the port (image, iSNS, link word, CHAP, targets, boot code,
 /// adapter-level parameters, alias), else 0.
 int32_t HBA_checkForChanges(uint32_t instance);

@@ -3,12 +3,12 @@
 
 #include <cstring>
 
-#include "adapter/refresh.h"
 #include "core/core_errors.h"
 #include "core/trace.h"
 #include "framework/menu.h"
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
+#include "params/params_to_image.h"
 #include "ports/port_table.h"
 
 namespace {

@@ -8,8 +8,6 @@
 #include <new>
 #include <string_view>
 
-#include "adapter/boot_code.h"
-#include "adapter/commit.h"
 #include "api/target_api.h"
 #include "base/ids.h"
 #include "base/text.h"
@@ -18,8 +16,10 @@
 #include "core/trace.h"
 #include "core/version_gates.h"
 #include "dumps/target_dumps.h"
+#include "ports/boot_state.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
+#include "ports/write_privilege.h"
 #include "support/ipv6_text.h"
 #include "targets/target_table.h"
 

@@ -1,5 +1,6 @@
 // The one privilege gate of every write to an adapter's flash or NVRAM and of every reset.
-#include "adapter/commit.h"
+#include "ports/write_privilege.h"
+
 #include "core/core_errors.h"
 #include "core/host_services.h"
 #include "core/trace.h"
