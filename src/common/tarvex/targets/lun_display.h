@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "osdep/scsi.h"
 #include "ports/port_record.h"
 
 // Buffers of the scan.
@@ -43,13 +44,11 @@ struct WwulnRecord {
   uint16_t WWULNSize;  ///< as the page gives it
 };
 
-/// The bytes of a target's SCSI address in its node record.
-inline constexpr uint32_t kScsiAddressSize = 136;
 /// The query context of the WWULN read.
 struct WwulnQuery {
-  uint32_t flags;                         ///< kWwulnQueryAsk
-  uint32_t offset;                        ///< of the identifier in the page
-  uint8_t scsiAddress[kScsiAddressSize];  ///< the node's, with the LUN word of the record
+  uint32_t flags;       ///< kWwulnQueryAsk
+  uint32_t offset;      ///< of the identifier in the page
+  ScsiAddress address;  ///< the node's, with the LUN word of the record
 };
 inline constexpr uint32_t kWwulnQueryAsk = 0x40000000;
 
