@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/api_records.h"
 #include "base/firmware_records.h"
@@ -19,6 +20,7 @@
 /// The answer that chooses every entry, and the characters a choice reads.
 inline constexpr const char* kChooseAll = "ALL";
 inline constexpr uint32_t kChoiceChars = 128;
+inline constexpr const char* kChooseAllPrompt = "Enter the instance number or ALL: ";
 /// The characters makeIPString writes, with the terminator.
 inline constexpr uint32_t kAddressTextSize = 40;
 
@@ -30,6 +32,27 @@ inline bool isPersistentSendTarget(const TGTENTRY& slot) {
 }
 /// A record that the listings show on this port.
 bool isShownDiscoveredTarget(const hbaEntry_t* hba, const DISCOVERED_TARGET* target);
+
+/// A numbered choice: `all` for "ALL" in any case, else `number`, which is -1 for text that is no
+/// number and for the end of input.
+struct DiscoChoice {
+  bool all = false;
+  int64_t number = kNoChoice;
+  static constexpr int64_t kNoChoice = -1;
+};
+/// Interactive: prompts kChooseAllPrompt and reads up to `chars` characters; otherwise the -TGT
+/// number (kNoChoice without one).
+DiscoChoice readDiscoChoice(uint32_t chars);
+/// Lists the shown records with HBATGT_dispDiscoTgt numbered from `first`, under `heading` (when
+/// not null) before the first; with `print` false only counts them. The count.
+uint32_t listShownDiscoveredTargets(const hbaEntry_t* hba, uint32_t first, const char* heading,
+                                    bool print);
+/// The shown record numbered `number` (from 1) with its node in `*node`; null when none.
+DISCOVERED_TARGET* shownDiscoveredTarget(hbaEntry_t* hba, int64_t number, discoTargetList_t** node);
+/// Append at the end of the port's lists, which take the element; where it now lies (null for a
+/// null argument).
+discoTargetList_t* appendDiscoTarget(hbaEntry_t* hba, std::unique_ptr<discoTargetList_t> node);
+sendTarget_t* appendSendTarget(hbaEntry_t* hba, std::unique_ptr<sendTarget_t> sendTarget);
 
 /// Menu item "Display Send Targets": persistent, then non-persistent send targets. 0, 103, 100
 /// (no table after loading), 112 when nothing was listed in interactive mode.
