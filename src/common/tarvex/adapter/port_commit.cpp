@@ -1,6 +1,7 @@
 // The commit of one port's changes in their fixed order: the initialise-firmware block or the
 // address control block, the link word, the alias, the adapter-level parameters, the iSNS
-// settings and the boot code. Each step works on the port's own record and device handle.
+// settings, the CHAP entries and targets, and the boot code. Each step works on the port's own
+// record and device handle.
 #include <cstdint>
 #include <cstring>
 
@@ -21,6 +22,7 @@
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "ports/version_gates.h"
+#include "targets/target_commit.h"
 
 namespace {
 
@@ -54,6 +56,9 @@ RVXGT_STATUS writeAcb(hbaEntry_t* hba, uint32_t* resetNeeded) {
   ACB acb{};
   RVXGT_STATUS status = initFWToACB(&copy, &acb);
   if (status == RVXGT_NONE && HBA_canReset(instance) == 1) {
+    // The sessions end with the address they run on; the save that follows writes them back.
+    const int32_t logout = hbaTgt_logoutTgtsByHBA(hba, hba->device);
+    LOG_TRACE("inst %u hbaTgt_logoutTgtsByHBA rc=%d\n", instance, logout);
     status = RVDisableACB(hba->device);
     LOG_TRACE("inst %u RVDisableACB rc=0x%x\n", instance, status);
     if (status != RVXGT_NONE) {
@@ -231,6 +236,7 @@ int32_t HBA_SavePort(hbaEntry_t* hba, uint32_t* resetNeeded) {
   if (hba->IFW != nullptr && HBA_iSNSSupported(hba) == 1 && hba->IFW->isnsModified != 0) {
     commitIsns(hba, resetNeeded, result);
   }
+  if (result == CORE_STATUS_GOOD) result = hbaTgt_saveToFlashByInst(instance);
   if (result == CORE_STATUS_GOOD && hba->BootcodeInfo.modified == 1) {
     HBA_SyncBootcodeDHCP(hba);
     const uint32_t withDhcp = hbaVersionCheck_BootcodeDhcp(hba) == 0 ? 1 : 0;

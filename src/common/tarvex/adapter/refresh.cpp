@@ -4,6 +4,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "access/identity.h"
 #include "adapter/boot_code.h"
@@ -62,6 +64,31 @@ void rereadBootcode(hbaEntry_t& hba) {
   if (hbaVersionCheck_BootcodeDhcpWithModel(hba.hbaModel, &hba) == 0) {
     RVGetBootcodeDhcp(hba.device, &hba.BootcodeInfo.BootcodeDhcpData);
   }
+}
+
+/// The target slots that a save left marked (its write or logout failed, or no save ran).
+using PendingSlots = std::vector<std::pair<uint32_t, TGTENTRY>>;
+
+/// Takes the marked slots out of the table before the targets are read again.
+PendingSlots takePendingSlots(hbaEntry_t& hba) {
+  PendingSlots kept;
+  if (hba.TgtTbl == nullptr) return kept;
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+    TGTENTRY& tgt = hba.TgtTbl[slot];
+    if (tgt.dev != nullptr && (tgt.modified != 0 || tgt.logout != 0)) {
+      kept.emplace_back(slot, std::move(tgt));
+      tgt = TGTENTRY{};
+    }
+  }
+  return kept;
+}
+
+/// Puts the marked slots back over what the re-read found, so that the next save retries them
+/// instead of losing the edit.
+void restorePendingSlots(hbaEntry_t& hba, PendingSlots& kept) {
+  if (kept.empty() || hba.TgtTbl == nullptr) return;
+  for (auto& [slot, tgt] : kept) hba.TgtTbl[slot] = std::move(tgt);
+  LOG_TRACE("inst %d kept %zu target slots still marked\n", hba.tableInst, kept.size());
 }
 
 /// "Refreshing HBA data...", as a result line or, in library mode, as a trace line.
@@ -180,7 +207,10 @@ int32_t HBA_RefreshByInst(uint32_t instance) {
     LOG_ERROR("Error Read FW settings from HBA instance %d\n", instance);
     return CORE_ERR_EXT;
   }
-  if (HBA_LoadDDBs(instance, 'r') != RVXGT_NONE) {
+  PendingSlots kept = takePendingSlots(*hba);
+  const RVXGT_STATUS targets = HBA_LoadDDBs(instance, 'r');
+  restorePendingSlots(*hba, kept);
+  if (targets != RVXGT_NONE) {
     LOG_ERROR("Error Read Targets from HBA instance %d\n", instance);
     return CORE_ERR_EXT;
   }

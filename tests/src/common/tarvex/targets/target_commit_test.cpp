@@ -1,0 +1,197 @@
+// The commit of target changes on simulated ports: the first failed write or logout is the result
+// and its edit survives the re-read, saved entries survive a power cycle, a user without write
+// privilege changes nothing, and the logout before an address rewrite stops at a boot edit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "adapter/refresh.h"
+#include "base/ids.h"
+#include "base/text.h"
+#include "control/sim_control.h"
+#include "core/core_errors.h"
+#include "support/loaded_ports_console.h"
+#include "support/scratch.h"
+#include "targets/target_commit.h"
+#include "targets/target_engine.h"
+#include "targets/target_table.h"
+
+namespace {
+
+constexpr uint32_t kHeld = 5;  ///< a slot the adapter holds with a session
+/// Enough failed mailbox commands for every attempt of a forced logout.
+constexpr uint32_t kForcedLogoutCommands = 10;
+
+class TargetCommit : public LoadedPortsConsoleTest {
+ protected:
+  /// The first port of `model` with a target session in slot kHeld, loaded into its table.
+  hbaEntry_t& portWithSession(int32_t model) {
+    hbaEntry_t& hba = current(model);
+    EXPECT_TRUE(simctl::addTarget(port(hba), kHeld, 0));
+    EXPECT_EQ(HBA_LoadDDBs(instance(hba), 'r'), 0u);
+    EXPECT_NE(hba.TgtTbl[kHeld].dev, nullptr);
+    return hba;
+  }
+  static uint32_t port(const hbaEntry_t& hba) { return static_cast<uint32_t>(hba.driverInst); }
+  static uint32_t instance(const hbaEntry_t& hba) { return static_cast<uint32_t>(hba.tableInst); }
+  /// A new entry in `slot`, copied from the held one and marked for the commit.
+  static TGTENTRY& newEntry(hbaEntry_t& hba, uint32_t slot, uint32_t actionFlags = 0) {
+    TGTENTRY& tgt = hba.TgtTbl[slot];
+    tgt = TGTENTRY{};
+    tgt.dev = std::make_unique<DEVICEENTRYISCSI>(*hba.TgtTbl[kHeld].dev);
+    tgt.dev->TargetID = slot;
+    tgt.dev->DDBLink = kDdbLinkNew;
+    tgt.modified = 1;
+    tgt.ActionFlags = actionFlags;
+    return tgt;
+  }
+};
+
+TEST_F(TargetCommit, SavedEntriesSurviveAPowerCycleAndANewLoad) {
+  for (int32_t model : {kModelJ327, kModelY623}) {
+    SCOPED_TRACE(model);
+    hbaEntry_t& hba = portWithSession(model);
+    const uint32_t inst = instance(hba);
+    const std::string name(textOf(newEntry(hba, 7).dev->EntryInfo.iSCSIName));
+    ASSERT_FALSE(name.empty());
+    // Slot 7 is new to the adapter: its logout fails there and is no failure of the save.
+    EXPECT_EQ(hbaTgt_saveToFlashByInst(inst), 0);
+    EXPECT_EQ(hba.TgtTbl[7].modified, 0);
+    EXPECT_TRUE(shows("Done with saving modified target entries.\n"));
+
+    ASSERT_TRUE(simctl::powerCycle());
+    HBA_cleanHBATable();
+    ASSERT_EQ(HBA_initHBATable(), 0);
+    hbaEntry_t* again = HBA_getHBA(static_cast<int32_t>(inst));
+    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again->TgtTbl, nullptr);
+    // The firmware packs its running entries from slot 0, each linked to its persistent slot; the
+    // session that was never saved went with the power cycle.
+    uint32_t loaded = 0;
+    for (uint32_t slot = 0; slot < kTargetSlots; ++slot)
+      loaded += again->TgtTbl[slot].dev != nullptr;
+    EXPECT_EQ(loaded, 1u);
+    ASSERT_NE(again->TgtTbl[0].dev, nullptr);
+    EXPECT_EQ(textOf(again->TgtTbl[0].dev->EntryInfo.iSCSIName), name);
+  }
+}
+
+TEST_F(TargetCommit, AFailedWriteIsTheResultAndItsEditSurvivesTheReread) {
+  for (int32_t model : {kModelJ327, kModelY623}) {
+    SCOPED_TRACE(model);
+    hbaEntry_t& hba = portWithSession(model);
+    const uint32_t inst = instance(hba);
+    // Flash-only boot edits are not logged out, so the first request is the write of slot 3;
+    // the write of slot 9 after it succeeds and must not hide the failure.
+    newEntry(hba, 3, kTgtActionBootEdited);
+    newEntry(hba, 9, kTgtActionBootEdited);
+    ASSERT_TRUE(simctl::failNextRequest(port(hba), 1));
+    EXPECT_EQ(hbaTgt_saveToFlashByInst(inst), int32_t(CORE_ERR_DDB_SAVE_FAIL));
+    EXPECT_EQ(hba.TgtTbl[3].modified, 1);
+    EXPECT_EQ(hba.TgtTbl[9].modified, 0);
+
+    EXPECT_EQ(HBA_RefreshByInst(inst), 0);
+    ASSERT_NE(hba.TgtTbl[3].dev, nullptr);
+    EXPECT_EQ(hba.TgtTbl[3].modified, 1);
+    EXPECT_EQ(hba.TgtTbl[3].ActionFlags, kTgtActionBootEdited);
+    // The retry writes it.
+    EXPECT_EQ(hbaTgt_saveTgtsByHBA(&hba, hba.device, inst), 0);
+    EXPECT_EQ(hba.TgtTbl[3].modified, 0);
+  }
+}
+
+TEST_F(TargetCommit, AFailedLogoutIsTheResultAndTheSlotIsNotWritten) {
+  for (int32_t model : {kModelJ327, kModelY623}) {
+    SCOPED_TRACE(model);
+    hbaEntry_t& hba = portWithSession(model);
+    const uint32_t inst = instance(hba);
+    ASSERT_EQ(HBATGT_ReIndexTgt(inst, kHeld, 0, kReIndexUnbind), 0);
+    // Neither the driver's logout nor the forced one through the mailbox takes.
+    ASSERT_TRUE(simctl::ignoreLogouts(port(hba), 1));
+    ASSERT_TRUE(simctl::failMailbox(port(hba), kForcedLogoutCommands));
+    EXPECT_EQ(hbaTgt_saveTgtsByHBA(&hba, hba.device, inst), int32_t(CORE_ERR_EXT));
+    EXPECT_EQ(hba.TgtTbl[kHeld].logout, 1);
+    EXPECT_EQ(hba.TgtTbl[kHeld].modified, 1);
+    EXPECT_EQ(simctl::targetState(port(hba), kHeld), int64_t(kDeviceSessionActive));
+
+    EXPECT_EQ(HBA_RefreshByInst(inst), 0);
+    EXPECT_EQ(hba.TgtTbl[kHeld].logout, 1);
+    EXPECT_EQ(hbaTgt_saveTgtsByHBA(&hba, hba.device, inst), 0);
+    EXPECT_EQ(simctl::targetState(port(hba), kHeld), int64_t(kDeviceUnassigned));
+    EXPECT_EQ(hba.TgtTbl[kHeld].modified, 0);
+  }
+}
+
+TEST_F(TargetCommit, AUserWithoutWritePrivilegeChangesNothing) {
+  hbaEntry_t& hba = portWithSession(kModelY623);
+  const uint32_t inst = instance(hba);
+  ASSERT_EQ(HBATGT_ReIndexTgt(inst, kHeld, 0, kReIndexUnbind), 0);
+  newEntry(hba, 7);
+  setenv("TARVSIM_USER", "nobody", 1);
+  const int64_t requests = simctl::requestCount(port(hba));
+  EXPECT_EQ(hbaTgt_saveTgtsByHBA(&hba, hba.device, inst), 169);
+  EXPECT_EQ(hbaTgt_logoutTgtsByHBA(&hba, hba.device), 169);
+  EXPECT_EQ(hbaTgt_saveToFlashByInst(inst), 169);
+  EXPECT_EQ(simctl::requestCount(port(hba)), requests);
+  EXPECT_EQ(hba.TgtTbl[kHeld].logout, 1);
+  EXPECT_EQ(hba.TgtTbl[7].modified, 1);
+  EXPECT_EQ(simctl::targetState(port(hba), kHeld), int64_t(kDeviceSessionActive));
+}
+
+TEST_F(TargetCommit, TheLogoutOfAllTargetsStopsAtABootEdit) {
+  hbaEntry_t& hba = portWithSession(kModelY623);
+  ASSERT_TRUE(simctl::addTarget(port(hba), 9, 1));
+  ASSERT_EQ(HBA_LoadDDBs(instance(hba), 'r'), 0u);
+  // An unsaved iSNS entry nobody changed is left alone.
+  TGTENTRY& isns = newEntry(hba, 2);
+  isns.modified = 0;
+  isns.dev->DeviceState = kDeviceNoSession;
+  isns.dev->DDBLink = kDdbLinkNotSaved;
+  newEntry(hba, 7, kTgtActionBootEdited);
+
+  EXPECT_EQ(hbaTgt_logoutTgtsByHBA(&hba, hba.device), int32_t(CORE_ERR_BOOTCODE_ENABLED));
+  EXPECT_EQ(hba.TgtTbl[2].modified, 0);
+  EXPECT_EQ(hba.TgtTbl[kHeld].modified, 1);
+  EXPECT_NE(simctl::targetState(port(hba), kHeld), int64_t(kDeviceSessionActive));
+  EXPECT_EQ(hba.TgtTbl[9].modified, 0);
+  EXPECT_EQ(simctl::targetState(port(hba), 9), int64_t(kDeviceSessionActive));
+}
+
+TEST_F(TargetCommit, ASaveWithNothingMarkedSendsNothing) {
+  hbaEntry_t& hba = portWithSession(kModelJ327);
+  const int64_t requests = simctl::requestCount(port(hba));
+  clearPrinted();
+  EXPECT_EQ(hbaTgt_saveTgtsByHBA(&hba, hba.device, instance(hba)), 0);
+  EXPECT_EQ(simctl::requestCount(port(hba)), requests);
+  EXPECT_EQ(printed(), "");
+}
+
+TEST_F(TargetCommit, TheLeaveMenuQuestionSavesRefreshesOrKeeps) {
+  struct Case {
+    const char* answer;
+    bool saved;
+    bool kept;
+  };
+  for (const Case& c :
+       {Case{"RR\n", false, true}, Case{"r\n", false, false}, Case{"\n", true, false}}) {
+    SCOPED_TRACE(c.answer);
+    hbaEntry_t& hba = portWithSession(kModelY623);
+    const uint32_t simPort = port(hba);
+    const uint32_t inst = instance(hba);
+    newEntry(hba, 7);
+    typeInput(c.answer);
+    hbaTgt_askToSaveChanges(&hba);
+    // A refresh rebuilds the port table.
+    hbaEntry_t* now = HBA_getHBA(static_cast<int32_t>(inst));
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->TgtTbl[7].dev != nullptr && now->TgtTbl[7].modified == 1, c.kept);
+    EXPECT_EQ(shows("Save Target/CHAP complete\n"), c.saved);
+    EXPECT_EQ(simctl::targetState(simPort, 7) != int64_t(kDeviceUnassigned), c.saved);
+    clearPrinted();
+  }
+}
+
+}  // namespace
