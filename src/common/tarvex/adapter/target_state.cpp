@@ -3,7 +3,6 @@
 // gate before the first change and use the one-port refresh.
 #include <cstdint>
 
-#include "adapter/commit.h"
 #include "adapter/refresh.h"
 #include "base/ids.h"
 #include "core/core_errors.h"
@@ -12,6 +11,7 @@
 #include "framework/menu.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
+#include "ports/write_privilege.h"
 #include "targets/target_engine.h"
 #include "targets/target_operations.h"
 #include "targets/target_table.h"
