@@ -8,6 +8,7 @@
 #include "core/core_errors.h"
 #include "core/trace.h"
 #include "menus/boot_menu.h"
+#include "menus/diag_menus.h"
 #include "menus/link_menu.h"
 #include "menus/main_menu.h"
 #include "menus/menu_items.h"
@@ -29,7 +30,7 @@ menuItem_t item(const char* label, MenuHandler handler) {
   return levelItem(nullptr, nullptr, label, kParamListEnd, handler);
 }
 
-// The import, diagnostics and target items join these menus with their subsystems.
+// The import and target items join these menus with their subsystems.
 menuItem_t hostLevelItems[] = {
     levelItem("-g", "DSI", "Display General System Information", kParamListEnd, MM_DisplaySysInfo),
     levelItem(nullptr, nullptr, "Update Firmware, Multiple Adapters", kOptFirmwareFile,
@@ -44,6 +45,7 @@ menuItem_t hbaLevelItems[] = {
     item("HBA Information", HBA_dispHBAInfo),
     item("HBA Options Menu", HBA_optionMenu),
     item("HBA Reset", HBA_bootHBA),
+    item("HBA Diagnostic Menu", HBADIAG_Menu),
     item("HBA Level Parameters Menu", HBA_HbaLevelParametersMenu),
     item("Display VPD Information", HBAFW_ShowVPD),
     item("Select HBA Port", selectPort),
@@ -57,6 +59,7 @@ menuItem_t portLevelItems[] = {
     item("Port Network Settings Menu", HBA_NetMenu),
     item("Edit Configured Port Settings Menu", HBAFW_Menu),
     item("Port Restore Factory Defaults", HBA_RestoreDefaults),
+    item("Port Diagnostic Menu", PORTDIAG_Menu),
     item("FCode Settings Menu", HBABOOTCODE_Menu),
     item("Select HBA Port", selectPort),
     levelItem("R", "refresh", "Refresh", kParamListEnd, refreshPorts),
