@@ -8,36 +8,13 @@
 
 #include "core/config.h"
 #include "core/trace.h"
+#include "dumps/dump_fields.h"
 #include "dumps/dump_lines.h"
 
 namespace {
 
-enum class FieldForm {
-  kUnsigned,  ///< dump_unsigned of the field's width
-  kSigned,    ///< dump_int
-  kAddress,   ///< dump_ISCSIIPADDR
-  kBytes,     ///< dump_raw_data
-  kHexGroups  ///< dump_targetAddr
-};
-
-/// One field of a record: its printed name, form, place and size.
-struct DumpField {
-  const char* name;
-  FieldForm form;
-  size_t offset;
-  uint32_t size;
-};
-
-/// Only named inside sizeof, to reach the size of a nested member.
-template <typename Record>
-constexpr const Record* recordPointer = nullptr;
-
-#define TARV_FIELD_AS(Record, member, name, form) \
-  DumpField { name, form, offsetof(Record, member), sizeof(recordPointer<Record>->member) }
-#define TARV_FIELD(Record, member, form) TARV_FIELD_AS(Record, member, #member, form)
 #define FW_FIELD(member, form) TARV_FIELD(FW, member, FieldForm::form)
 #define FW_FIELD_AS(member, name, form) TARV_FIELD_AS(FW, member, name, FieldForm::form)
-#define RECORD_FIELD(Record, member, form) TARV_FIELD(Record, member, FieldForm::form)
 
 constexpr DumpField kFwFields[] = {
     FW_FIELD(Reserved1, kUnsigned),
@@ -200,56 +177,18 @@ constexpr DumpField kBootcodeFields[] = {
     RECORD_FIELD(HBABOOTCODE, BootcodeDhcpData.Reserved3, kBytes),
 };
 
-/// The unsigned value of a field of up to 8 bytes, in the host's order.
-uint64_t fieldValue(const uint8_t* record, const DumpField& field) {
-  uint64_t value = 0;
-  memcpy(&value, record + field.offset, field.size);
-  return value;
-}
-
-ISCSIIPADDR fieldAddress(const uint8_t* record, const DumpField& field) {
-  ISCSIIPADDR address;
-  memcpy(&address, record + field.offset, sizeof address);
-  return address;
-}
-
-void dumpField(uint32_t instance, uint32_t level, const uint8_t* record, const DumpField& field,
-               const char* label) {
-  const uint8_t* bytes = record + field.offset;
-  switch (field.form) {
-    case FieldForm::kUnsigned:
-      dump_unsigned(instance, level, fieldValue(record, field), static_cast<int32_t>(field.size),
-                    field.name, label);
-      break;
-    case FieldForm::kSigned:
-      dump_int(instance, level, static_cast<int32_t>(fieldValue(record, field)), field.size,
-               field.name, label);
-      break;
-    case FieldForm::kAddress: {
-      const ISCSIIPADDR address = fieldAddress(record, field);
-      dump_ISCSIIPADDR(instance, level, &address, field.name, label);
-      break;
-    }
-    case FieldForm::kBytes:
-      dump_raw_data(instance, level, bytes, field.size, field.name, label);
-      break;
-    case FieldForm::kHexGroups:
-      dump_targetAddr(instance, level, bytes, field.size, field.name, label);
-      break;
-  }
-}
-
 void compareField(uint32_t instance, uint32_t level, const uint8_t* record, const uint8_t* previous,
                   const DumpField& field, const char* label) {
   switch (field.form) {
     case FieldForm::kUnsigned:
     case FieldForm::kSigned:
-      dump_unsigned_cmp(instance, level, fieldValue(record, field), field.size, field.name,
-                        fieldValue(previous, field), label);
+    case FieldForm::kFloat:
+      dump_unsigned_cmp(instance, level, dump_fieldValue(record, field), field.size, field.name,
+                        dump_fieldValue(previous, field), label);
       break;
     case FieldForm::kAddress: {
-      const ISCSIIPADDR current = fieldAddress(record, field);
-      const ISCSIIPADDR before = fieldAddress(previous, field);
+      const ISCSIIPADDR current = dump_fieldAddress(record, field);
+      const ISCSIIPADDR before = dump_fieldAddress(previous, field);
       dump_ISCSIIPADDR_cmp(instance, level, &current, field.name, &before, label);
       break;
     }
@@ -259,7 +198,7 @@ void compareField(uint32_t instance, uint32_t level, const uint8_t* record, cons
       break;
     case FieldForm::kHexGroups:
       // Written for the current block only.
-      dumpField(instance, level, record, field, label);
+      dump_field(instance, level, record, field, label);
       break;
   }
 }
@@ -277,7 +216,7 @@ void dumpRecord(uint32_t instance, uint32_t level, const void* record, const voi
     if (previous != nullptr) {
       compareField(instance, level, bytes, static_cast<const uint8_t*>(previous), field, label);
     } else {
-      dumpField(instance, level, bytes, field, label);
+      dump_field(instance, level, bytes, field, label);
     }
   }
   trace_entering(__LINE__, __FILE__, endName, endName, nullptr);

@@ -1,99 +1,188 @@
-// The dump of one target entry into the trace: its device settings, address, name, alias, portal
-// count and reserved bytes, between a line that names the target id and one that closes it.
+// The dumps of a port's target table, slot by slot, and of one target entry between a line that
+// names its target id and one that closes it. Both walk the same field tables.
 #include "dumps/target_dumps.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <string>
 
 #include "core/config.h"
 #include "core/trace.h"
+#include "dumps/dump_fields.h"
 #include "dumps/dump_lines.h"
 
 namespace {
 
-enum class FieldForm { kUnsigned, kAddress, kBytes, kHexGroups };
+#define DEVICE_INFO_FIELD(member, form) \
+  RECORD_FIELD_AS(struct DeviceInfo, member, "DeviceInfo." #member, form)
 
-struct EntryField {
-  const char* name;
-  FieldForm form;
-  size_t offset;
-  uint32_t size;
+/// The device settings of an entry, as the entry and the initialise-firmware block hold them.
+constexpr DumpField kDeviceInfoFields[] = {
+    DEVICE_INFO_FIELD(deviceType, kUnsigned),
+    DEVICE_INFO_FIELD(exeThrottle, kUnsigned),
+    DEVICE_INFO_FIELD(TCPTxWindowScaleFactor, kUnsigned),
+    DEVICE_INFO_FIELD(TCPRxWindowScaleFactor, kUnsigned),
+    DEVICE_INFO_FIELD(IPv6TCPTxWindowScale, kUnsigned),
+    DEVICE_INFO_FIELD(IPv6TCPRxWindowScale, kUnsigned),
+    DEVICE_INFO_FIELD(Reserved2, kUnsigned),
+    DEVICE_INFO_FIELD(retryCount, kUnsigned),
+    DEVICE_INFO_FIELD(retryDelay, kUnsigned),
+    DEVICE_INFO_FIELD(iSCSIOptions, kUnsigned),
+    DEVICE_INFO_FIELD(IPv6TCPOptions, kUnsigned),
+    DEVICE_INFO_FIELD(IPOptions, kUnsigned),
+    DEVICE_INFO_FIELD(IPv6Options, kUnsigned),
+    DEVICE_INFO_FIELD(MaxRxDataSegmentLen, kUnsigned),
+    DEVICE_INFO_FIELD(firstBurstSize, kUnsigned),
+    DEVICE_INFO_FIELD(DefaultTime2Wait, kUnsigned),
+    DEVICE_INFO_FIELD(DefaultTime2Retain, kUnsigned),
+    DEVICE_INFO_FIELD(maxOutstandingR2T, kUnsigned),
+    DEVICE_INFO_FIELD(keepAliveTimeout, kUnsigned),
+    DEVICE_INFO_FIELD(portNumber, kUnsigned),
+    DEVICE_INFO_FIELD(IPv6PortNumber, kUnsigned),
+    DEVICE_INFO_FIELD(maxBurstSize, kUnsigned),
+    DEVICE_INFO_FIELD(taskMngmntTimeout, kUnsigned),
+    DEVICE_INFO_FIELD(targetAddr, kHexGroups),
+    DEVICE_INFO_FIELD(IPv4TOS, kUnsigned),
+    DEVICE_INFO_FIELD(IPv4TTL, kUnsigned),
+    DEVICE_INFO_FIELD(IPv6TrafficClass, kUnsigned),
+    DEVICE_INFO_FIELD(Reserved, kBytes),
+    DEVICE_INFO_FIELD(IPv6FlowLabel, kBytes),
+};
+static_assert(std::size(kDeviceInfoFields) == 29);
+
+#define ENTRY_FIELD(member, form) RECORD_FIELD(DEVICEENTRYISCSI, member, form)
+#define ENTRY_FIELD_AS(member, name, form) RECORD_FIELD_AS(DEVICEENTRYISCSI, member, name, form)
+
+/// The entry's fields before its device settings; the table dump announces each of them.
+constexpr DumpField kEntryHeadFields[] = {
+    ENTRY_FIELD(Options, kUnsigned),      ENTRY_FIELD(exeCount, kUnsigned),
+    ENTRY_FIELD(TargetSessID, kUnsigned), ENTRY_FIELD(InitiatorSessID, kBytes),
+    ENTRY_FIELD(Reserved0, kBytes),       ENTRY_FIELD(SetDDBRAMOnlyFlag, kUnsigned),
 };
 
-constexpr const DEVICEENTRYISCSI* kEntry = nullptr;
-
-#define ENTRY_FIELD_AS(member, name, form) \
-  EntryField { name, FieldForm::form, offsetof(DEVICEENTRYISCSI, member), sizeof(kEntry->member) }
-#define ENTRY_FIELD(member, form) ENTRY_FIELD_AS(member, #member, form)
-
-constexpr EntryField kEntryFields[] = {
-    ENTRY_FIELD(DeviceInfo.deviceType, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.exeThrottle, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.TCPTxWindowScaleFactor, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.TCPRxWindowScaleFactor, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.IPv6TCPTxWindowScale, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.IPv6TCPRxWindowScale, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.Reserved2, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.retryCount, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.retryDelay, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.iSCSIOptions, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.IPv6TCPOptions, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.IPOptions, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.IPv6Options, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.MaxRxDataSegmentLen, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.firstBurstSize, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.DefaultTime2Wait, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.DefaultTime2Retain, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.maxOutstandingR2T, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.keepAliveTimeout, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.portNumber, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.IPv6PortNumber, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.maxBurstSize, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.taskMngmntTimeout, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.targetAddr, kHexGroups),
-    ENTRY_FIELD(DeviceInfo.IPv4TOS, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.IPv4TTL, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.IPv6TrafficClass, kUnsigned),
-    ENTRY_FIELD(DeviceInfo.Reserved, kBytes),
-    ENTRY_FIELD(DeviceInfo.IPv6FlowLabel, kBytes),
+/// The entry's target address, name, alias, portal count and reserved bytes, as the entry dump
+/// names them.
+constexpr DumpField kEntryInfoFields[] = {
     ENTRY_FIELD_AS(EntryInfo.IPAddr, "ddb->EntryInfo.IPAddr", kAddress),
     ENTRY_FIELD_AS(EntryInfo.iSCSIName, "ddb->EntryInfo.iSCSIName", kBytes),
     ENTRY_FIELD_AS(EntryInfo.Alias, "ddb->EntryInfo.Alias", kBytes),
     ENTRY_FIELD_AS(EntryInfo.PortalCount, "ddb->EntryInfo.PortalCount", kUnsigned),
     ENTRY_FIELD_AS(EntryInfo.Reserved, "ddb->ddbiceInfo.Reserved", kBytes),
 };
-static_assert(std::size(kEntryFields) == 34);
+
+/// The same fields and the rest of the entry, as the table dump names them.
+constexpr DumpField kEntryTailFields[] = {
+    ENTRY_FIELD_AS(EntryInfo.IPAddr, "DeviceInfo.IPAddr", kAddress),
+    ENTRY_FIELD_AS(EntryInfo.iSCSIName, "DeviceInfo.iSCSIName", kBytes),
+    ENTRY_FIELD_AS(EntryInfo.Alias, "DeviceInfo.Alias", kBytes),
+    ENTRY_FIELD_AS(EntryInfo.PortalCount, "DeviceInfo.PortalCount", kUnsigned),
+    ENTRY_FIELD_AS(EntryInfo.Reserved, "DeviceInfo.Reserved", kBytes),
+    ENTRY_FIELD(TargetID, kUnsigned),
+    ENTRY_FIELD(DeviceState, kUnsigned),
+    ENTRY_FIELD(ReservedFlags, kUnsigned),
+    ENTRY_FIELD(NextValid, kUnsigned),
+    ENTRY_FIELD(DDBLink, kUnsigned),
+    ENTRY_FIELD(CHAPTableIndex, kUnsigned),
+    ENTRY_FIELD(MaxTxDataSegmentLen, kUnsigned),
+    ENTRY_FIELD(TargetPortalGroupID, kUnsigned),
+    ENTRY_FIELD(MaxSegmentSize, kUnsigned),
+    ENTRY_FIELD(LocalTCPPort, kUnsigned),
+    ENTRY_FIELD(IPv6AddrLocal, kAddress),
+};
+
+constexpr DumpField kCurrentIpFields[] = {
+    RECORD_FIELD(DDB_CURRENT_IP, Addr, kAddress),
+    RECORD_FIELD(DDB_CURRENT_IP, Flags, kUnsigned),
+    RECORD_FIELD(DDB_CURRENT_IP, DeviceState, kUnsigned),
+    RECORD_FIELD(DDB_CURRENT_IP, Reserved, kBytes),
+};
+
+/// A LUN's texts within their fields.
+constexpr DumpField kLunFields[] = {
+    RECORD_FIELD(LUNENTRY, LunNum, kUnsigned), RECORD_FIELD(LUNENTRY, Vendor, kBytes),
+    RECORD_FIELD(LUNENTRY, ProdID, kBytes),    RECORD_FIELD(LUNENTRY, ProdRv, kBytes),
+    RECORD_FIELD(LUNENTRY, LunSize, kFloat),
+};
 
 constexpr const char* kEntryLabel = "Value ddb";
+constexpr const char* kSlotLabel = "Value TGTENTRY";
 
-void dumpEntryField(uint32_t instance, uint32_t level, const uint8_t* record,
-                    const EntryField& field) {
-  const uint8_t* bytes = record + field.offset;
-  switch (field.form) {
-    case FieldForm::kUnsigned: {
-      uint64_t value = 0;
-      memcpy(&value, bytes, field.size);
-      dump_unsigned(instance, level, value, static_cast<int32_t>(field.size), field.name,
-                    kEntryLabel);
-      break;
+const trace_config_values& settings() { return *cfg_get_trace_cfg_values(); }
+
+/// The level-400 line that tells which part of a slot is being dumped.
+void announce(const char* part, uint32_t slot) {
+  LOG_TRACE("dealing with %s for idx: %d\n", part, slot);
+}
+
+/// The "%s = NULL" line of an absent part.
+void absent(int32_t level, const std::string& name) { LOG_AT(level, "%s = NULL\n", name.c_str()); }
+
+/// One of the words every slot shows, its LUN count and its marks.
+void slotWord(uint32_t instance, uint32_t level, uint32_t value, const std::string& name) {
+  dump_unsigned(instance, level, value, sizeof value, name.c_str(), kSlotLabel);
+}
+
+void dumpSlot(uint32_t instance, uint32_t level, const TGTENTRY& tgt, uint32_t slot) {
+  const auto lineLevel = static_cast<int32_t>(level);
+  const std::string prefix = "tgt[" + std::to_string(slot) + "]";
+  if (tgt.dev != nullptr) {
+    const std::string dev = prefix + ".dev->";
+    const auto* record = reinterpret_cast<const uint8_t*>(tgt.dev.get());
+    for (const DumpField& field : kEntryHeadFields) {
+      announce(field.name, slot);
+      dump_field(instance, level, record, field, kSlotLabel, dev.c_str());
     }
-    case FieldForm::kAddress: {
-      ISCSIIPADDR address;
-      memcpy(&address, bytes, sizeof address);
-      dump_ISCSIIPADDR(instance, level, &address, field.name, kEntryLabel);
-      break;
-    }
-    case FieldForm::kBytes:
-      dump_raw_data(instance, level, bytes, field.size, field.name, kEntryLabel);
-      break;
-    case FieldForm::kHexGroups:
-      dump_targetAddr(instance, level, bytes, field.size, field.name, kEntryLabel);
-      break;
+    dump_fields(instance, level, record + offsetof(DEVICEENTRYISCSI, DeviceInfo), kDeviceInfoFields,
+                kSlotLabel, dev.c_str());
+    dump_fields(instance, level, record, kEntryTailFields, kSlotLabel, dev.c_str());
+  } else {
+    absent(lineLevel, prefix + ".dev");
   }
+  announce("CurrentIPInfo", slot);
+  if (tgt.CurrentIPInfo != nullptr) {
+    dump_fields(instance, level, tgt.CurrentIPInfo.get(), kCurrentIpFields, kSlotLabel,
+                (prefix + ".CurrentIPInfo->").c_str());
+  } else {
+    absent(lineLevel, prefix + ".CurrentIPInfo");
+  }
+  slotWord(instance, level, tgt.NumberOfLuns, prefix + ".NumberOfLuns");
+  announce("LunTbl", slot);
+  if (tgt.LunTbl != nullptr) {
+    dump_fields(instance, level, &tgt.LunTbl[0], kLunFields, kSlotLabel,
+                (prefix + ".LunTbl->").c_str());
+  } else {
+    absent(lineLevel, prefix + ".LunTbl");
+  }
+  slotWord(instance, level, static_cast<uint32_t>(tgt.modified), prefix + ".modified");
+  slotWord(instance, level, static_cast<uint32_t>(tgt.logout), prefix + ".logout");
+  slotWord(instance, level, tgt.ActionFlags, prefix + ".ActionFlags");
 }
 
 }  // namespace
+
+void dump_HBATgtEntry(uint32_t instance, uint32_t level, const TGTENTRY* table,
+                      const char* heading) {
+  trace_entering(__LINE__, __FILE__, "dump_HBATgtEntry", "dump_HBATgtEntry", nullptr);
+  const auto lineLevel = static_cast<int32_t>(level);
+  if (trace_is_trace_needed(lineLevel) != 1) {
+    LOG_TRACE("Trace not needed.\n");
+    return;
+  }
+  if (table == nullptr) {
+    LOG_TRACE("tgt  == NULL \n");
+    return;
+  }
+  if (settings().iscsi_cli_trace_output_dump_mem_targets.value == 0) {
+    LOG_TRACE(" ! cfg->iscsi_cli_trace_output_dump_mem_targets.\n");
+    return;
+  }
+  if (heading != nullptr) LOG_AT(lineLevel, "%s\n", heading);
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+    LOG_AT(lineLevel, "TARGET idx=%d\n", slot);
+    dumpSlot(instance, level, table[slot], slot);
+  }
+  trace_entering(__LINE__, __FILE__, "End of dump_HBATgtEntry", "End of dump_HBATgtEntry", nullptr);
+}
 
 void dump_DEVICEENTRYISCSI(uint32_t instance, uint32_t level, const DEVICEENTRYISCSI* entry,
                            const void* /*unused*/, const char* heading, uint32_t targetId) {
@@ -103,13 +192,15 @@ void dump_DEVICEENTRYISCSI(uint32_t instance, uint32_t level, const DEVICEENTRYI
     LOG_AT(lineLevel, "ddb == NULL .\n");
     return;
   }
-  if (cfg_get_trace_cfg_values()->iscsi_cli_trace_output_dump_mem_ddb.value == 0) {
+  if (settings().iscsi_cli_trace_output_dump_mem_ddb.value == 0) {
     LOG_AT(lineLevel, "! cfg->iscsi_cli_trace_output_dump_mem_ddb.\n");
     return;
   }
   if (heading != nullptr) LOG_AT(lineLevel, "%s\n", heading);
   LOG_AT(lineLevel, "target Id: 0x%x (%u)\n", targetId, targetId);
   const auto* record = reinterpret_cast<const uint8_t*>(entry);
-  for (const EntryField& field : kEntryFields) dumpEntryField(instance, level, record, field);
+  dump_fields(instance, level, record + offsetof(DEVICEENTRYISCSI, DeviceInfo), kDeviceInfoFields,
+              kEntryLabel);
+  dump_fields(instance, level, record, kEntryInfoFields, kEntryLabel);
   LOG_AT(lineLevel, "End of target Id: 0x%x (%u)\n", targetId, targetId);
 }

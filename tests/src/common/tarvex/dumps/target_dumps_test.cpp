@@ -1,9 +1,10 @@
-// The dump of one target entry, read back as it reaches the trace.
+// The dumps of one target entry and of a port's target table, read back as they reach the trace.
 #include "dumps/target_dumps.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "common/framework/console_fixture.h"
@@ -21,6 +22,7 @@ class TargetDumps : public ConsoleTest {
     settings().iscsi_cli_trace_output_console.value = 1;
     settings().iscsi_cli_trace_level.value = kDumpLevel;
     settings().iscsi_cli_trace_output_dump_mem_ddb.value = 1;
+    settings().iscsi_cli_trace_output_dump_mem_targets.value = 1;
     trace_set_display_str_only(1);
   }
   void TearDown() override {
@@ -61,6 +63,67 @@ TEST_F(TargetDumps, AMissingEntryOrASwitchThatIsOffWritesItsReasonOnly) {
   settings().iscsi_cli_trace_level.value = TraceLevel::Warning;
   dump_DEVICEENTRYISCSI(0, kDumpLevel, &entry, nullptr, "heading", 1);
   EXPECT_EQ(printed(), "");
+}
+
+TEST_F(TargetDumps, TheTableDumpWalksEverySlotWithTheSlotNumberInEachName) {
+  auto table = std::make_unique<TGTENTRY[]>(kTargetSlots);
+  table[3].dev = std::make_unique<DEVICEENTRYISCSI>();
+  table[3].dev->DeviceInfo.portNumber = 3260;
+  table[3].dev->TargetID = 3;
+  table[3].modified = 1;
+  table[4].CurrentIPInfo = std::make_unique<DDB_CURRENT_IP>();
+  table[4].CurrentIPInfo->DeviceState = 4;
+  table[4].NumberOfLuns = 1;
+  table[4].LunTbl = std::make_unique<LUNENTRY[]>(1);
+  table[4].LunTbl[0].LunNum = 7;
+  dump_HBATgtEntry(0, kDumpLevel, table.get(), "the table");
+  const std::string text = printed();
+  size_t slots = 0;
+  for (size_t at = text.find("TARGET idx="); at != std::string::npos;
+       at = text.find("TARGET idx=", at + 1)) {
+    ++slots;
+  }
+  EXPECT_EQ(slots, kTargetSlots);
+  for (const char* line : {
+           "the table\n",
+           "TARGET idx=511\n",
+           "tgt[0].dev = NULL\n",
+           "tgt[0].CurrentIPInfo = NULL\n",
+           "tgt[0].LunTbl = NULL\n",
+           "tgt[0].ActionFlags =0x0(0)",
+           "tgt[3].dev->Options =0x0(0)",
+           "tgt[3].dev->DeviceInfo.portNumber =0xcbc(3260)",
+           "tgt[3].dev->DeviceInfo.iSCSIName",
+           "tgt[3].dev->TargetID =0x3(3)",
+           "tgt[3].dev->IPv6AddrLocal.IPAddress",
+           "tgt[3].modified =0x1(1)",
+           "tgt[3].LunTbl = NULL\n",
+           "tgt[4].CurrentIPInfo->DeviceState =0x4(4)",
+           "tgt[4].NumberOfLuns =0x1(1)",
+           "tgt[4].LunTbl->LunNum =0x7(7)",
+           "dealing with Options for idx: 3\n",
+       }) {
+    EXPECT_TRUE(shows(line)) << line;
+  }
+}
+
+TEST_F(TargetDumps, TheTableDumpWithoutTableOrSwitchWritesOnlyItsReason) {
+  struct Case {
+    bool table;
+    uint32_t switchOn;
+    const char* reason;
+  };
+  auto table = std::make_unique<TGTENTRY[]>(kTargetSlots);
+  for (const Case& c : {Case{false, 1, "tgt  == NULL \n"},
+                        Case{true, 0, " ! cfg->iscsi_cli_trace_output_dump_mem_targets.\n"}}) {
+    SCOPED_TRACE(c.reason);
+    settings().iscsi_cli_trace_output_dump_mem_targets.value = c.switchOn;
+    clearPrinted();
+    dump_HBATgtEntry(0, kDumpLevel, c.table ? table.get() : nullptr, "heading");
+    EXPECT_TRUE(shows(c.reason));
+    EXPECT_FALSE(shows("heading"));
+    EXPECT_FALSE(shows("TARGET idx="));
+  }
 }
 
 }  // namespace
