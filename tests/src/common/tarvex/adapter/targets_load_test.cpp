@@ -1,11 +1,14 @@
 // The target-table load on simulated ports: the entries the adapter holds land in their own slots
 // and a reload leaves nothing of the last one; and the name, address and session-identifier tests
-// that place discovered targets beside them.
+// that place discovered targets beside them, and the merge of the targets an iSNS server lists.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 
+#include "access/passthru.h"
+#include "base/text.h"
 #include "core/core_errors.h"
 #include "loaded_ports.h"
 #include "ports/port_table.h"
@@ -114,6 +117,70 @@ TEST_F(TargetsLoad, EachPortalOfATargetGetsItsOwnSessionIdentifier) {
   ninth->InitiatorSessID[3] = 0x05;
   EXPECT_EQ(HBA_isnsTgtGetNewISID(&hba, ninth.get()), CORE_ERR_NOSPACE);
   EXPECT_EQ(ninth->InitiatorSessID[3], 0xE5);
+}
+
+TEST_F(TargetsLoad, ADiscoveredTargetBecomesAnUnsavedEntryWithItsPortInItsFamilysField) {
+  hbaEntry_t& hba = loadFirstPortOf("Y623");
+  const auto instance = static_cast<uint32_t>(hba.tableInst);
+  ASSERT_EQ(HBA_LoadDDBs(instance, 'r'), RVXGT_NONE);
+  struct Case {
+    uint16_t type;
+    uint16_t port;
+    bool ipv6;
+  };
+  for (const Case& c : {Case{0, 3260, false}, Case{1, 3261, true}}) {
+    SCOPED_TRACE(c.port);
+    ISNS_DISCOVERED_TARGET target{};
+    target.PortalCount = 1;
+    target.Portal[0].Addr.Type = c.type;
+    target.Portal[0].Addr.IPAddress[0] = 192;
+    target.Portal[0].Port = c.port;
+    target.Portal[0].PortalGroupTag = kPortalGroupValid | 5;
+    std::strcpy(target.iSCSIName, "iqn.2026-01.example.store:listed");
+    std::strcpy(target.Alias, "listed");
+    int32_t slot = -1;
+    ASSERT_EQ(HBA_isnsTgtToDDBEntry(&hba, hba.device, &target, instance, &slot), 0);
+    ASSERT_GE(slot, int32_t(kFirstNewTargetSlot));
+    const DEVICEENTRYISCSI& entry = *hba.TgtTbl[slot].dev;
+    EXPECT_EQ(entry.TargetID, uint32_t(slot));
+    EXPECT_EQ(entry.DeviceState, uint32_t(kDeviceNoSession));
+    EXPECT_EQ(entry.DDBLink, kDdbLinkNotSaved);
+    EXPECT_EQ((entry.Options & kEntryIPv6) != 0, c.ipv6);
+    EXPECT_EQ(c.ipv6 ? entry.DeviceInfo.IPv6PortNumber : entry.DeviceInfo.portNumber, c.port);
+    EXPECT_EQ(c.ipv6 ? entry.DeviceInfo.portNumber : entry.DeviceInfo.IPv6PortNumber, 0);
+    EXPECT_EQ(entry.TargetPortalGroupID, 5);
+    EXPECT_EQ(textOf(entry.EntryInfo.iSCSIName), "iqn.2026-01.example.store:listed");
+    EXPECT_EQ(textOf(entry.EntryInfo.Alias), "listed");
+    EXPECT_EQ(hba.TgtTbl[slot].CurrentIPInfo, nullptr);
+  }
+}
+
+TEST_F(TargetsLoad, TheLoadMergesTheTargetsTheIsnsServerLists) {
+  hbaEntry_t& hba = loadFirstPortOf("Y623");
+  const auto instance = static_cast<uint32_t>(hba.tableInst);
+  // The port's flash block names the network's iSNS server; a power cycle takes it up.
+  constexpr uint32_t kBlockSize = 768;
+  constexpr uint32_t kServerAt = 224;
+  constexpr uint32_t kFlashWrite = 2;
+  constexpr uint8_t kServer[4] = {192, 0, 2, 53};
+  uint8_t block[kBlockSize] = {};
+  const uint32_t type = passthruType(kPassthruInitFwFlash);
+  ASSERT_EQ(RVGetDataPassthru(hba.device, type, kBlockSize, 0, 0, block), RVXGT_NONE);
+  std::memcpy(block + kServerAt, kServer, sizeof kServer);
+  ASSERT_EQ(RVSetDataPassthru(hba.device, type, kBlockSize, kFlashWrite, 0, block), RVXGT_NONE);
+  ASSERT_TRUE(simctl::powerCycle());
+
+  ASSERT_EQ(HBA_LoadDDBs(instance, 'r'), RVXGT_NONE);
+  uint32_t unsaved = 0;
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+    const DEVICEENTRYISCSI* entry = hba.TgtTbl[slot].dev.get();
+    if (entry == nullptr || entry->DDBLink != kDdbLinkNotSaved) continue;
+    EXPECT_EQ(std::string(textOf(entry->EntryInfo.iSCSIName)),
+              "iqn.2026-01.example.store:disk" + std::to_string(unsaved));
+    EXPECT_EQ(entry->DeviceInfo.portNumber, 3260);
+    ++unsaved;
+  }
+  EXPECT_EQ(unsaved, 3u);
 }
 
 }  // namespace
