@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kDevicePrograms[] = {
     "access_tests", "api_tests",   "osdep_tests",   "oxfu_tests",    "base_tests",
     "sim_tests",    "ports_tests", "adapter_tests", "screens_tests", "adapter_exports_tests",
-    "menus_tests",  "diag_tests",  "targets_tests"};
+    "menus_tests",  "diag_tests",  "targets_tests", "commands_tests"};
 
 bool reachesAdapters(const std::filesystem::path& program) {
   for (std::string_view name : kDevicePrograms) {

@@ -10,6 +10,7 @@
 #include "commands/network_switches.h"
 #include "commands/port_config_switches.h"
 #include "commands/registry.h"
+#include "commands/target_switches.h"
 #include "menus/version_display.h"
 
 namespace {
@@ -90,5 +91,20 @@ menuItem_t cmdline[] = {
     argumentSwitch(38, "-minidump", "MINIDUMP", "Dump Firmware Mini Dump", cl_DumpCore,
                    cl_DumpCore_params),
     argumentSwitch(50, "-ping", "DiagPing", "Ping Target", cl_Ping, cl_Ping_params),
+    argumentSwitch(60, "-t", "DISPTGT", "Display Target Properties", cl_DispTgtProp,
+                   cl_ReqHbaOptTgt_v2),
+    argumentSwitch(62, "-ps", "SHOWBINDTGT", "Display Persistent Targets", cl_DispBindTgt,
+                   cl_OptHbaAndTgt),
+    argumentSwitch(63, "-pb", "BINDTGT", "Bind Target", cl_BindTgt, cl_BindTgt_params),
+    argumentSwitch(64, "-pu", "UNBINDTGT", "Unbind Target", cl_UnBindTgt, cl_BindTgt_params),
+    argumentSwitch(65, "-px", "UNBINDTGT", "Unbind All Targets", cl_UnBindAllTgts, cl_ReqHba),
+    argumentSwitch(68, "-l", "LUNINFO", "Display LUN Information", cl_lunDisp, cl_ReqHbaTgtOptLun),
+    argumentSwitch(69, "-la", "LUNSALL", "Display All Targets With LUNs", cl_allluns_display,
+                   cl_allluns_display_params),
+    argumentSwitch(70, "-ts", "SHOWALLTGT", "Display All Targets", cl_DispAllTgt, cl_OptHbaAndTgt),
+    argumentSwitch(73, "-tb", "TB", "Display Bootable Targets", cl_displayTB, cl_ReqHbaOptTgt_v2),
+    argumentSwitch(74, "-tds1", "TDS1", "Display Bootable Targets", cl_testDS1, cl_testDS1_params),
+    argumentSwitch(77, "-pad", "ENTGT", "Display All Target Slots", cl_display_all_targets,
+                   cl_ReqHba),
     kMenuEndItem,
 };

@@ -1,0 +1,184 @@
+// The target and LUN switches on simulated ports: argument checks, the displays and their
+// results, and what a new process finds after a change.
+#include "commands/target_switches.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/ids.h"
+#include "commands/command_frame.h"
+#include "control/sim_control.h"
+#include "core/core_errors.h"
+#include "framework/param_entry.h"
+#include "params/option_table.h"
+#include "support/loaded_ports_console.h"
+#include "support/tarvex_run.h"
+#include "targets/target_table.h"
+
+namespace {
+
+constexpr uint32_t kSlot = 3;
+constexpr uint32_t kNetworkTarget = 1;
+
+class TargetSwitches : public LoadedPortsConsoleTest {
+ protected:
+  void TearDown() override {
+    FW_clearParamTbl(paramTable);
+    LoadedPortsConsoleTest::TearDown();
+  }
+  /// The first Y623 port with network target 1 in session in RAM slot 3, its table reloaded.
+  uint32_t portWithTarget() {
+    hbaEntry_t& hba = current(kModelY623);
+    EXPECT_TRUE(simctl::addTarget(static_cast<uint32_t>(hba.driverInst), kSlot, kNetworkTarget));
+    EXPECT_EQ(HBA_LoadDDBs(static_cast<uint32_t>(hba.tableInst), kTgtLoadRam), 0u);
+    return static_cast<uint32_t>(hba.tableInst);
+  }
+  /// Runs tarvex in a new process on this case's simulated host.
+  static ProgramRun newProcess(const std::vector<std::string>& arguments) {
+    const std::string tarvex =
+        (std::filesystem::path(simctl::runnerPath()).parent_path() / "tarvex").string();
+    return runProgram(tarvex, arguments);
+  }
+  /// Runs a parameter handler on the positional texts.
+  static uint32_t check(uint32_t (*handler)(uint32_t, char**), std::vector<std::string> texts) {
+    std::vector<char*> arguments;
+    for (std::string& text : texts) arguments.push_back(text.data());
+    arguments.push_back(nullptr);
+    return handler(static_cast<uint32_t>(texts.size()), arguments.data());
+  }
+};
+
+TEST_F(TargetSwitches, ArgumentCountsAreChecked) {
+  const std::string port = std::to_string(portWithTarget());
+  struct Case {
+    uint32_t (*handler)(uint32_t, char**);
+    std::vector<std::string> texts;
+    uint32_t result;
+  };
+  const Case cases[] = {
+      {cl_BindTgt_params, {port}, CORE_ERR_INV},
+      {cl_BindTgt_params, {port, "3", "4"}, CORE_ERR_INV},
+      {cl_BindTgt_params, {port, "3"}, 0},
+      {cl_allluns_display_params, {port, port}, CORE_ERR_INV},
+      {cl_allluns_display_params, {}, 0},
+      {cl_displayTF_params, {}, 0},
+      {cl_displayTR_params, {port}, 0},
+      {cl_displayTR_params, {port, "3"}, CORE_ERR_INV},
+      {cl_displayTF_params, {"x"}, CORE_ERR_INV},
+      {cl_lunDisp_params, {}, CORE_ERR_NO_HBA},
+      {cl_lunDisp_params, {port}, CORE_ERR_NO_TGT},
+  };
+  for (const Case& c : cases) {
+    FW_clearParamTbl(paramTable);
+    EXPECT_EQ(check(c.handler, c.texts), c.result) << c.texts.size();
+  }
+}
+
+TEST_F(TargetSwitches, TargetsAreListedWithTheirLuns) {
+  const uint32_t instance = portWithTarget();
+  const std::string inst = "inst " + std::to_string(instance);
+  EXPECT_EQ(cl_DispAllTgtsWithLUNs(instance), 0);
+  EXPECT_TRUE(shows(inst + " Targets:\n"));
+  EXPECT_TRUE(shows("    ISCSI Name: iqn.2026-01.example.store:disk1\n"));
+  EXPECT_TRUE(shows("HBA/Target/Lun Number = " + std::to_string(instance) + "/3/1\n"));
+  EXPECT_TRUE(shows(inst + " Number of displayed targets: 1\n"));
+
+  // A port without targets, and an empty slot.
+  clearPrinted();
+  EXPECT_EQ(cl_DispAllTgtsWithLUNs(instance + 1), CORE_ERR_NOCOUNT);
+  EXPECT_TRUE(shows("inst " + std::to_string(instance + 1) + " No targets to display\n"));
+  EXPECT_EQ(cl_DispAllTgtsWithLUNs(kMaxPorts - 1), CORE_ERR_HBAINV);
+
+  clearPrinted();
+  ASSERT_EQ(check(cl_OptHbaAndTgt, {std::to_string(instance + 1)}), 0u);
+  EXPECT_EQ(cl_DispAllTgt(), 0u);
+  EXPECT_TRUE(shows("inst " + std::to_string(instance + 1) + " No targets to display\n"));
+}
+
+TEST_F(TargetSwitches, PersistentAndBootableListsRefuseOtherIds) {
+  const uint32_t instance = portWithTarget();
+  hbaEntry_t& first = current(kModelJ327);
+  const std::string jxxx = std::to_string(first.tableInst);
+  // Slot 100 of a first-generation port is a dynamic one.
+  ASSERT_EQ(check(cl_OptHbaAndTgt, {jxxx, "100"}), 0u);
+  EXPECT_EQ(cl_DispBindTgt(), CORE_ERR_TGT_INV);
+
+  FW_clearParamTbl(paramTable);
+  clearPrinted();
+  ASSERT_EQ(check(cl_ReqHbaOptTgt_v2, {std::to_string(instance)}), 0u);
+  cl_displayTB();
+  EXPECT_TRUE(shows("\ninst " + std::to_string(instance) + " *** Bootable Target(s) ***\n"));
+}
+
+TEST_F(TargetSwitches, LunsOfATargetAreListedByANewProcess) {
+  const uint32_t instance = portWithTarget();
+  const std::string port = std::to_string(instance);
+  ProgramRun run = newProcess({"-l", port, "3"});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(run.out.find("HBA/Target/Lun Number = " + port + "/3/0\n"), std::string::npos);
+  EXPECT_NE(run.out.find("HBA/Target/Lun Number = " + port + "/3/1\n"), std::string::npos);
+
+  run = newProcess({"-l", port, "3", "1"});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_EQ(run.out.find("/3/0\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("/3/1\n"), std::string::npos) << run.out;
+
+  run = newProcess({"-l", port, "3", "7"});
+  EXPECT_NE(run.out.find("The LUN number specified was not found on the target.\n"),
+            std::string::npos)
+      << run.text;
+  EXPECT_EQ(newProcess({"-l", port}).status, static_cast<int>(CORE_ERR_NO_TGT));
+}
+
+TEST_F(TargetSwitches, BindAndUnbindAreWrittenAndSeenByANewProcess) {
+  hbaEntry_t& hba = current(kModelJ327);
+  const auto instance = static_cast<uint32_t>(hba.tableInst);
+  const auto driver = static_cast<uint32_t>(hba.driverInst);
+  const std::string port = std::to_string(instance);
+  ASSERT_TRUE(simctl::addTarget(driver, 100, kNetworkTarget));
+  ASSERT_EQ(HBA_LoadDDBs(instance, kTgtLoadRam), 0u);
+
+  // A persistent id is no dynamic target to bind.
+  ASSERT_EQ(check(cl_BindTgt_params, {port, "2"}), 0u);
+  EXPECT_EQ(cl_BindTgt(), CORE_ERR_INV);
+  ASSERT_EQ(check(cl_BindTgt_params, {port, "100"}), 0u);
+  EXPECT_EQ(cl_BindTgt(), 0u);
+  ProgramRun run = newProcess({"-ps", port});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(run.out.find("TGT Instance #: 2\n    ISCSI Name: iqn.2026-01.example.store:disk1\n"),
+            std::string::npos)
+      << run.out;
+
+  run = newProcess({"-pu", port, "2"});
+  EXPECT_EQ(run.status, 0) << run.text;
+  run = newProcess({"-ps", port, "2"});
+  EXPECT_EQ(run.out.find("disk1"), std::string::npos) << run.out;
+
+  // A port without targets passes over every slot.
+  EXPECT_EQ(newProcess({"-px", std::to_string(instance + 1)}).status, 0);
+}
+
+TEST_F(TargetSwitches, ABootTargetWhileBootIsEnabledIsNotUnbound) {
+  hbaEntry_t& hba = current(kModelY623);
+  const auto driver = static_cast<uint32_t>(hba.driverInst);
+  ASSERT_TRUE(simctl::addTarget(driver, kSlot, kNetworkTarget));
+  ASSERT_TRUE(simctl::addTarget(driver, kSlot + 1, kNetworkTarget + 1));
+  // Manual boot mode, the primary boot target in slot 3.
+  ASSERT_TRUE(simctl::setBootSettings(driver, 0x100, 0x80 | kSlot, 0));
+  const std::string port = std::to_string(hba.tableInst);
+  ProgramRun run = newProcess({"-pu", port, "3"});
+  EXPECT_EQ(run.status, static_cast<int>(CORE_ERR_INV)) << run.text;
+  EXPECT_NE(run.out.find("the Primary or Secondary BOOT target.\n"), std::string::npos) << run.out;
+
+  run = newProcess({"-px", port});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(run.text.find("Could not Unbind target 3\n"), std::string::npos) << run.text;
+  run = newProcess({"-ps", port});
+  EXPECT_NE(run.out.find("disk1"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("disk2"), std::string::npos) << run.out;
+}
+
+}  // namespace
