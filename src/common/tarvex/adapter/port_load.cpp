@@ -23,6 +23,7 @@
 #include "core/trace.h"
 #include "core/version_gates.h"
 #include "dumps/adapter_record_dumps.h"
+#include "dumps/target_dumps.h"
 #include "framework/param_entry.h"
 #include "params/group_editor.h"
 #include "params/hba_param_table.h"
@@ -342,7 +343,7 @@ int32_t HBA_initHBATable() {
     HBA_hbaTable[kept] = std::move(hba);
     linkToParentHBA(port, &adapterCounter);
     HBA_setBootcodeEnabledAtRefresh(port);
-    dump_HBA(static_cast<uint32_t>(kept), kAdapterDumpLevel, port, "hbaEntry at load");
+    dump_hbaEntry(static_cast<uint32_t>(kept), kAdapterDumpLevel, port, "hbaEntry at load");
     if (side == RVXGT_NONE) {
       HBA_tmp_list_HBA_hbaTable(kept + 1);
       HBA_LoadDDBs(static_cast<uint32_t>(kept), 'r');

@@ -1,13 +1,16 @@
-// The dumps of a port's target table, slot by slot, and of one target entry between a line that
-// names its target id and one that closes it. Both walk the same field tables.
+// The dumps of a port's target table, slot by slot, of one target entry between a line that names
+// its target id and one that closes it, of the port's CHAP table (a secret only by its length) and
+// of the whole port record, which walks the dumps of the records it holds.
 #include "dumps/target_dumps.h"
 
+#include <cinttypes>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "core/config.h"
 #include "core/trace.h"
+#include "dumps/adapter_record_dumps.h"
 #include "dumps/dump_fields.h"
 #include "dumps/dump_lines.h"
 
@@ -104,7 +107,19 @@ constexpr DumpField kLunFields[] = {
     RECORD_FIELD(LUNENTRY, LunSize, kFloat),
 };
 
+/// A cached CHAP entry: its marks and everything but the secret's bytes.
+constexpr DumpField kChapEntryFields[] = {
+    RECORD_FIELD(ChapTblEntry, modified, kSigned),
+    RECORD_FIELD(ChapTblEntry, deleted, kSigned),
+    RECORD_FIELD(ChapTblEntry, ce.Link, kUnsigned),
+    RECORD_FIELD(ChapTblEntry, ce.Flags, kUnsigned),
+    RECORD_FIELD(ChapTblEntry, ce.ChapSecretLength, kUnsigned),
+    RECORD_FIELD(ChapTblEntry, ce.ChapName, kBytes),
+};
+
 constexpr const char* kEntryLabel = "Value ddb";
+constexpr const char* kChapLabel = "Value ChapTbl";
+constexpr const char* kPortLabel = "Value HBAEntry";
 constexpr const char* kSlotLabel = "Value TGTENTRY";
 
 const trace_config_values& settings() { return *cfg_get_trace_cfg_values(); }
@@ -203,4 +218,77 @@ void dump_DEVICEENTRYISCSI(uint32_t instance, uint32_t level, const DEVICEENTRYI
               kEntryLabel);
   dump_fields(instance, level, record, kEntryInfoFields, kEntryLabel);
   LOG_AT(lineLevel, "End of target Id: 0x%x (%u)\n", targetId, targetId);
+}
+
+void dump_HBACHAPTBL(uint32_t instance, uint32_t level, const HBACHAPTBL* table,
+                     const char* heading) {
+  if (!dump_isWanted(level, table, 1)) return;
+  trace_entering(__LINE__, __FILE__, "dump_HBACHAPTBL", "dump_HBACHAPTBL", nullptr);
+  if (heading != nullptr) LOG_AT(static_cast<int32_t>(level), "%s\n", heading);
+  dump_int(instance, level, static_cast<int32_t>(table->modified), sizeof table->modified,
+           "modified", kChapLabel);
+  dump_int(instance, level, static_cast<int32_t>(table->entries), sizeof table->entries, "entries",
+           kChapLabel);
+  dump_int(instance, level, static_cast<int32_t>(table->need_conv), sizeof table->need_conv,
+           "need_conv", kChapLabel);
+  // The cache holds no entry beyond the port's capacity, so every index of it is walked.
+  for (uint32_t index = 0; index < kChapTableRoom; ++index) {
+    if (table->ct[index] == nullptr) continue;
+    LOG_AT(static_cast<int32_t>(level), "CHAP idx=%d\n", index);
+    const std::string prefix = "ct[" + std::to_string(index) + "]->";
+    dump_fields(instance, level, table->ct[index].get(), kChapEntryFields, kChapLabel,
+                prefix.c_str());
+  }
+  trace_entering(__LINE__, __FILE__, "End of dump_HBACHAPTBL", "End of dump_HBACHAPTBL", nullptr);
+}
+
+void dump_hbaEntry(uint32_t instance, uint32_t level, const hbaEntry_t* hba, const char* heading) {
+  if (!dump_isWanted(
+          level, hba,
+          static_cast<uint32_t>(settings().iscsi_cli_trace_output_dump_mem_hbaentry.value)))
+    return;
+  trace_entering(__LINE__, __FILE__, "dump_hbaEntry", "dump_hbaEntry", nullptr);
+  const auto lineLevel = static_cast<int32_t>(level);
+  auto word = [&](int32_t value, const char* name) {
+    dump_int(instance, level, value, sizeof value, name, kPortLabel);
+  };
+  if (heading != nullptr) LOG_AT(lineLevel, "%s\n", heading);
+  LOG_AT(lineLevel, "LEVEL hba->\n");
+  word(hba->index, "index");
+  word(hba->tableInst, "tableInst");
+  word(hba->driverInst, "driverInst");
+  dump_unsigned(instance, level, hba->device, sizeof hba->device, "RVXGT_HANDLE device",
+                kPortLabel);
+  LOG_AT(lineLevel, "LEVEL hba->IFW->\n");
+  const FW* image = nullptr;
+  if (hba->IFW != nullptr) {
+    word(static_cast<int32_t>(hba->IFW->modified), "IFW->modified");
+    word(static_cast<int32_t>(hba->IFW->acbSupported), "IFW->acbSupported");
+    image = &hba->IFW->IFW_image;
+  }
+  LOG_AT(lineLevel, "LEVEL hba->IFW->IFW_image\n");
+  dump_FW(instance, level, image, nullptr, nullptr);
+  LOG_AT(lineLevel, "LEVEL hba->hbaParms\n");
+  dump_HBA_PARAMS(instance, level, hba->hbaParms.get(), nullptr);
+  LOG_AT(lineLevel, "LEVEL hba->PortalInfo\n");
+  dump_HBAISCSIPORTAL(instance, level, &hba->PortalInfo, nullptr);
+  LOG_AT(lineLevel, "LEVEL hba->NodeInfo\n");
+  dump_HBAISCSINODE(instance, level, &hba->NodeInfo, nullptr);
+  LOG_AT(lineLevel, "LEVEL hba->ChapTbl\n");
+  dump_HBACHAPTBL(instance, level, &hba->ChapTbl, nullptr);
+  LOG_AT(lineLevel, "LEVEL hba->BootcodeInfo\n");
+  dump_HBABOOTCODE(instance, level, &hba->BootcodeInfo, nullptr);
+  LOG_AT(lineLevel, "LEVEL hba->TgtTbl\n");
+  dump_HBATgtEntry(instance, level, hba->TgtTbl.get(), nullptr);
+  LOG_AT(lineLevel, "LEVEL hba->\n");
+  const auto self = reinterpret_cast<uintptr_t>(hba);
+  const auto parent = reinterpret_cast<uintptr_t>(hba->parent_hba);
+  LOG_AT(lineLevel, "       hba=0x%" PRIxPTR "\n", self);
+  LOG_AT(lineLevel, "parent_hba=0x%" PRIxPTR " %s\n", parent,
+         parent == self ? "parent same as hba" : "");
+  word(static_cast<int32_t>(hba->hbaPort), "hbaPort");
+  word(static_cast<int32_t>(hba->hbaModel), "hbaModel");
+  LOG_AT(lineLevel, "LEVEL hba->\n");
+  word(static_cast<int32_t>(hba->IPv6Supported), "int IPv6Supported");
+  trace_entering(__LINE__, __FILE__, "End of dump_hbaEntry", "End of dump_hbaEntry", nullptr);
 }

@@ -1,4 +1,5 @@
-// The dumps of one target entry and of a port's target table, read back as they reach the trace.
+// The dumps of one target entry, of a port's target table, of its CHAP table and of the whole port
+// record, read back as they reach the trace.
 #include "dumps/target_dumps.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ class TargetDumps : public ConsoleTest {
     settings().iscsi_cli_trace_level.value = kDumpLevel;
     settings().iscsi_cli_trace_output_dump_mem_ddb.value = 1;
     settings().iscsi_cli_trace_output_dump_mem_targets.value = 1;
+    settings().iscsi_cli_trace_output_dump_mem_hbaentry.value = 1;
     trace_set_display_str_only(1);
   }
   void TearDown() override {
@@ -124,6 +126,47 @@ TEST_F(TargetDumps, TheTableDumpWithoutTableOrSwitchWritesOnlyItsReason) {
     EXPECT_FALSE(shows("heading"));
     EXPECT_FALSE(shows("TARGET idx="));
   }
+}
+
+TEST_F(TargetDumps, TheChapTableShowsEachCachedEntryButNeverItsSecret) {
+  HBACHAPTBL table{};
+  table.modified = 1;
+  table.entries = 2;
+  for (uint32_t index : {0u, 7u}) {
+    table.ct[index] = std::make_unique<ChapTblEntry>();
+    ChapEntry& entry = table.ct[index]->ce;
+    std::strcpy(reinterpret_cast<char*>(entry.ChapSecret), "SECRETXYZ");
+    entry.ChapSecretLength = 9;
+    std::strcpy(reinterpret_cast<char*>(entry.ChapName), "chapuser");
+  }
+  dump_HBACHAPTBL(0, kDumpLevel, &table, "chap");
+  for (const char* line :
+       {"chap\n", "modified =0x1(1)", "entries =0x2(2)", "CHAP idx=0\n", "CHAP idx=7\n",
+        "ct[7]->ce.ChapSecretLength =0x9(9)", "ct[7]->ce.ChapName", "ct[0]->deleted =0x0(0)"}) {
+    EXPECT_TRUE(shows(line)) << line;
+  }
+  EXPECT_FALSE(shows("CHAP idx=1\n"));
+  EXPECT_FALSE(shows("SECRET"));
+  EXPECT_FALSE(shows("53 45 43 52"));  // the secret's bytes in the hex listing
+}
+
+TEST_F(TargetDumps, ThePortRecordWalksItsRecordsEachBehindItsOwnSwitch) {
+  auto hba = std::make_unique<hbaEntry_t>();
+  hba->tableInst = 3;
+  hba->TgtTbl = std::make_unique<TGTENTRY[]>(kTargetSlots);
+  settings().iscsi_cli_trace_output_dump_mem_targets.value = 0;
+  dump_hbaEntry(3, kDumpLevel, hba.get(), "port");
+  for (const char* line :
+       {"port\n", "LEVEL hba->\n", "tableInst =0x3(3)", "LEVEL hba->ChapTbl\n", "need_conv =0x0(0)",
+        "LEVEL hba->TgtTbl\n", " ! cfg->iscsi_cli_trace_output_dump_mem_targets.\n",
+        "int IPv6Supported =0x0(0)"}) {
+    EXPECT_TRUE(shows(line)) << line;
+  }
+  EXPECT_FALSE(shows("TARGET idx="));
+  clearPrinted();
+  settings().iscsi_cli_trace_output_dump_mem_hbaentry.value = 0;
+  dump_hbaEntry(3, kDumpLevel, hba.get(), "port");
+  EXPECT_FALSE(shows("LEVEL hba->"));
 }
 
 }  // namespace
