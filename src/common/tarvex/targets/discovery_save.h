@@ -21,7 +21,8 @@ void discoPortKey(const hbaEntry_t* hba, char* key);
 /// by the table load after the target and CHAP tables.
 void set_send_target_info(hbaEntry_t* hba);
 /// Frees the port's nodes and reads them again from discoTargets.cfg, linked to the send targets
-/// by address; a damaged file gets its message and leaves the port without nodes.
+/// by address; a damaged file gets its message and leaves the port with the records read before
+/// the damage.
 void set_disco_target_info(hbaEntry_t* hba);
 /// Rewrites the port's block of sendTargets.cfg; 0 or 125.
 int32_t saveSendTargetByHBA(hbaEntry_t* hba);
