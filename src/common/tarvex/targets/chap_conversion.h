@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/api_records.h"
 #include "ports/port_record.h"
@@ -16,6 +17,9 @@ inline constexpr int32_t kChapConvNoRoom = 60;
 /// `BootcodeValid` of a port whose firmware cannot read boot code.
 inline constexpr uint8_t kBootcodeUnreadable = 14;
 
+/// Asks whether to convert the table now: true for an empty answer or yes, false for anything
+/// else, the end of input too.
+bool hbaChapConv_askToConvert();
 /// Converts and saves; 0, 103, 142 (firmware too old), 143 (boot enabled), or the save's failure.
 int32_t hbaChapConv_convert(hbaEntry_t* hba, uint32_t mode);
 /// Re-lays the cached table in memory; 0, 103, 101, kChapConvNoRoom.
@@ -26,7 +30,7 @@ int32_t do_convert_save(hbaEntry_t* hba);
 void ask_to_delete(hbaEntry_t* hba);
 /// Moves the entry at `source` to `*destination` (or the first free index for -1); 0, 1 ("Chap
 /// Table is Full.\n"), 101.
-int32_t moveCHAP_only(uint32_t source, ChapTblEntry** entries, int32_t* destination,
+int32_t moveCHAP_only(uint32_t source, std::unique_ptr<ChapTblEntry>* entries, int32_t* destination,
                       hbaEntry_t* hba);
 /// 0 when name, secret length, secret and flags are equal, else 1.
 int32_t compareChap(const ChapEntry* a, const ChapEntry* b);

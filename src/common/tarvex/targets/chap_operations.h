@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/api_records.h"
 #include "framework/param_entry.h"
@@ -27,7 +28,7 @@ inline constexpr uint32_t kChapShortSecret = 12;
 // Selection and checks.
 
 /// The first index above 4 and below the capacity that is empty or deleted; 0 with it, -1 none.
-int32_t FindAvailableChap(ChapTblEntry* const* entries, uint32_t* index);
+int32_t FindAvailableChap(const std::unique_ptr<ChapTblEntry>* entries, uint32_t* index);
 /// The index of display number `number`: kChapFree, kChapBootInUse or kChapNoSuchEntry; 103
 /// without record.
 int32_t hbaChap_TranslateEntryToIdx(hbaEntry_t* hba, uint32_t number, uint32_t* index);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "base/api_records.h"
 #include "base/status.h"
@@ -44,7 +45,8 @@ int32_t hbaChap_saveToFlash();
 
 /// Menu item "Display CHAP Table".
 uint32_t hbaChap_displayTbl();
-/// 0, or 112 when nothing was listed; pauses when `pause` and pausing is on.
+/// The number of entries listed (0 also without a port), or -1 after the conversion question of a
+/// table in the old layout; pauses when `pause` and pausing is on.
 int32_t hbaChap_displayTblByInst(uint32_t instance, uint32_t pause);
 /// The command line's table display; `unused` has no effect.
 uint32_t hbaChap_displayTbl_CL(uint32_t instance, uint32_t unused);
@@ -59,7 +61,8 @@ int32_t hbaChap_displayTgtToChapByInst(uint32_t instance);
 /// The secret's length limited to `room` - 1, for a line buffer of `room` bytes.
 uint32_t hbaChap_determine_max_chap_len(uint32_t length, uint32_t room);
 /// One entry's lines; `*counter` is the display counter, advanced by one.
-void hbaChap_printChap(uint32_t index, ChapTblEntry* const* entries, uint32_t* counter);
+void hbaChap_printChap(uint32_t index, const std::unique_ptr<ChapTblEntry>* entries,
+                       uint32_t* counter);
 /// The line of a target that uses CHAP.
 void hbaChap_dispTgtForChap(const DEVICEENTRYISCSI* entry);
 /// The line of the CHAP entry a target uses; its secret masked.
