@@ -555,6 +555,13 @@ TARV_EXPORT int32_t tarv_PortRestoreFactoryDefaultsIntearactive(uint32_t instanc
 TARV_EXPORT int32_t tarv_SetNetworkSettingsInteractive(uint32_t instance);
 /** Asks the boot mode among those the port allows; 0, 100 (nothing changed), 103, 131. */
 TARV_EXPORT int32_t tarv_SetBIOS_UEFIModeIntearactive(uint32_t instance);
+/**
+ * Ask the primary or secondary boot target (a bootable target of the port) and its LUN from the
+ * target's LUN list; a LUN outside the list is taken only after a yes. The failure's message is
+ * printed. 0, 100, 101, 103, 112 (no bootable target), 117 (a target above 127), 131, 151.
+ */
+TARV_EXPORT int32_t tarv_SetPrimaryBootTargetInformationIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_SetSecondaryBootTargetInformationIntearactive(uint32_t instance);
 /** Clear the primary or secondary boot target and LUN; 0, 113 without a port, 131. */
 TARV_EXPORT int32_t tarv_ClearPrimaryBootTargetInformationIntearactive(uint32_t instance);
 TARV_EXPORT int32_t tarv_ClearSecondaryBootTargetInformationIntearactive(uint32_t instance);

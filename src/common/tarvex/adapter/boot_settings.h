@@ -43,3 +43,16 @@ int32_t hbaBootcode_UnSetSec();
 /// Asks for a DHCP ID; 0, 100 at end of input (nothing changed), 103, 131.
 int32_t hbaBootcode_SetVendorID();
 int32_t hbaBootcode_SetAltClientID();
+/// Asks for the primary or secondary boot target and LUN, printing the message of a failure.
+/// 0 (also when the user declined a LUN outside the target's list: nothing stored), 100, 101,
+/// 103, 112 (no bootable target), 117 (a target the boot byte cannot hold), 131, 151.
+int32_t hbaBootcode_SetPri();
+int32_t hbaBootcode_SetSec();
+/// hbaBootcode_SetXXTgtLun, then the message of its failure and a pause; its result.
+int32_t hbaBootcode_SetXXTgtLun_int(int32_t* modified, uint8_t* target, uint64_t* lunField);
+/// A bootable, editable, active target of the current port chosen from its list, then its LUN
+/// from the target's LUN list (default 0); results as hbaBootcode_SetPri without the message.
+int32_t hbaBootcode_SetXXTgtLun(int32_t* modified, uint8_t* target, uint64_t* lunField);
+/// The LUN asked without a list, after the user agreed to go on; 0 (also when declined), 100.
+int32_t hbaBootcode_setBootTargetNoLun(uint32_t slot, int32_t* modified, uint8_t* target,
+                                       uint64_t* lunField);
