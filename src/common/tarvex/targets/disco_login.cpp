@@ -17,6 +17,7 @@
 #include "framework/param_entry.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
+#include "targets/discovery_save.h"
 #include "targets/send_targets.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
@@ -269,7 +270,7 @@ int32_t hbaTgtDisco_DupTgtByHBA(hbaEntry_t* hba) {
   std::unique_ptr<discoTargetList_t> node = singleNode(record);
   if (!node) return CORE_ERR_MEM_FAIL;
   appendDiscoTarget(hba, std::move(node));
-  return 0;
+  return saveDiscoTargetByHBA(hba) == 0 ? 0 : static_cast<int32_t>(CORE_ERR_WRITE_FAILED);
 }
 
 uint32_t hbaTgtDisco_DupDiscoTgt() {
@@ -312,10 +313,12 @@ int32_t hbaTgtDisco_DupDiscoTgtByHBA(hbaEntry_t* hba) {
     if (result == static_cast<int32_t>(CORE_ERR_NOSPACE)) LOG_ERROR("%s", kNoIsidMessage);
     if (result == 0) {
       std::unique_ptr<discoTargetList_t> added = singleNode(copy);
-      if (added)
-        appendDiscoTarget(hba, std::move(added));
-      else
+      if (!added) {
         result = CORE_ERR_MEM_FAIL;
+      } else {
+        appendDiscoTarget(hba, std::move(added));
+        if (saveDiscoTargetByHBA(hba) != 0) result = CORE_ERR_WRITE_FAILED;
+      }
     }
   }
   pauseWhenInteractive();
@@ -352,6 +355,14 @@ int32_t hbaTgtDisco_RemDiscoTgtByHBA(hbaEntry_t* hba) {
   } else {
     PRINT("Invalid target instance\n");
     result = CORE_ERR_INV;
+  }
+  if (result == 0) {
+    // Read back, so that the removed records leave memory too; after a failed rewrite the
+    // removal stays in memory for the next one.
+    if (saveDiscoTargetByHBA(hba) == 0)
+      set_disco_target_info(hba);
+    else
+      result = CORE_ERR_WRITE_FAILED;
   }
   pauseWhenInteractive();
   return result;

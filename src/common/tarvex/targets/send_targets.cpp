@@ -14,6 +14,7 @@
 #include "framework/param_entry.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
+#include "targets/discovery_save.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
 
@@ -161,6 +162,14 @@ uint32_t listDiscoSlots(hbaEntry_t* hba, uint32_t first, const char* heading, Ta
       ++count;
   }
   return count;
+}
+
+/// Rewrites the port's block of both files, the second also when the first failed; 0 or 125.
+int32_t rewriteBothFiles(hbaEntry_t* hba) {
+  int32_t result = 0;
+  if (saveSendTargetByHBA(hba) != 0) result = CORE_ERR_WRITE_FAILED;
+  if (saveDiscoTargetByHBA(hba) != 0) result = CORE_ERR_WRITE_FAILED;
+  return result;
 }
 
 }  // namespace
@@ -332,6 +341,9 @@ int32_t hbaTgtDisco_RemSendTgtByHBA(hbaEntry_t* hba) {
     PRINT("Invalid target instance\n");
     result = CORE_ERR_INV;
   }
+  // Rewritten after an invalid choice too; a failed rewrite is the result unless the choice was.
+  const int32_t written = rewriteBothFiles(hba);
+  if (result == 0) result = written;
   pauseWhenInteractive();
   return result;
 }
@@ -376,6 +388,7 @@ int32_t hbaTgtDisco_CleanSendTgtByHBA(hbaEntry_t* hba) {
     if (choice.number != DiscoChoice::kNoChoice) PRINT("Invalid target instance\n");
     result = CORE_ERR_INV;
   }
+  if (result == 0) result = rewriteBothFiles(hba);
   pauseWhenInteractive();
   return result;
 }

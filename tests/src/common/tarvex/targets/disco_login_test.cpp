@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -191,13 +192,19 @@ TEST_F(DiscoLogin, RemovingTheLastRemainingRecordDropsItsNode) {
   clearPrinted();
   EXPECT_EQ(hbaTgtDisco_RemDiscoTgtByHBA(&hba), 0);
   EXPECT_EQ(printed(), "") << "the command line counts without listing";
-  EXPECT_EQ(first->targets[1].Flags, kTargetRemoved);
-  EXPECT_EQ(first->remaining, 1u);
-  // Record 1 is now disk2 of the first node, its last remaining one.
-  EXPECT_EQ(hbaTgtDisco_RemDiscoTgtByHBA(&hba), 0);
+  // The lists are read back from the file, which holds neither the removed nor the logged-in
+  // record.
   ASSERT_NE(hba.discoTgtList, nullptr);
   EXPECT_EQ(hba.discoTgtList->count, 1u);
+  EXPECT_STREQ(hba.discoTgtList->targets[0].Name, "iqn.2026-01.example.store:disk2");
+  EXPECT_EQ(listShownDiscoveredTargets(&hba, 1, nullptr, false), 2u);
+  EXPECT_NE(fileText(scratchPath("sim/discoTargets.cfg")).find("disk2"), std::string::npos);
+
+  // The node's last remaining record takes the node with it.
+  EXPECT_EQ(hbaTgtDisco_RemDiscoTgtByHBA(&hba), 0);
+  ASSERT_NE(hba.discoTgtList, nullptr);
   EXPECT_EQ(hba.discoTgtList->next, nullptr);
+  EXPECT_STREQ(hba.discoTgtList->targets[0].Name, "iqn.2026-01.example.store:disk0");
   ASSERT_EQ(paramTable[kOptTarget].set("2"), 0u);
   EXPECT_EQ(hbaTgtDisco_RemDiscoTgtByHBA(&hba), int32_t(CORE_ERR_INV));
   interactive();
@@ -205,6 +212,26 @@ TEST_F(DiscoLogin, RemovingTheLastRemainingRecordDropsItsNode) {
   EXPECT_EQ(hbaTgtDisco_RemDiscoTgt(), 0u);
   EXPECT_EQ(hba.discoTgtList, nullptr);
   EXPECT_EQ(hbaTgtDisco_RemDiscoTgt(), CORE_ERR_NOCOUNT);
+}
+
+TEST_F(DiscoLogin, AFailedRewriteOfTheDiscoveryFileIsTheResult) {
+  hbaEntry_t& hba = port(kModelY623);
+  addNode(hba, 2);
+  DISCOVERED_TARGET copy = hba.discoTgtList->targets[0];
+  ASSERT_EQ(hbaTgtDisco_loginPersist(&hba, &copy), 0);
+  // A folder where the file should be cannot be read or replaced.
+  std::filesystem::create_directories(scratchPath("sim/discoTargets.cfg"));
+  ASSERT_EQ(paramTable[kOptTarget].set("2"), 0u);
+  EXPECT_EQ(hbaTgtDisco_DupTgtByHBA(&hba), int32_t(CORE_ERR_WRITE_FAILED));
+  ASSERT_EQ(paramTable[kOptTarget].set("1"), 0u);
+  EXPECT_EQ(hbaTgtDisco_DupDiscoTgtByHBA(&hba), int32_t(CORE_ERR_WRITE_FAILED));
+  EXPECT_EQ(hbaTgtDisco_RemDiscoTgtByHBA(&hba), int32_t(CORE_ERR_WRITE_FAILED));
+  EXPECT_EQ(hba.discoTgtList->targets[0].Flags, kTargetRemoved) << "kept for the next rewrite";
+
+  std::filesystem::create_directories(scratchPath("sim/sendTargets.cfg"));
+  appendSendTarget(&hba, std::make_unique<sendTarget_t>());
+  EXPECT_EQ(hbaTgtDisco_RemSendTgtByHBA(&hba), int32_t(CORE_ERR_WRITE_FAILED));
+  EXPECT_EQ(hba.sendTgtList, nullptr);
 }
 
 TEST_F(DiscoLogin, AllAtTheLoginPromptPersistsTheISNSEntriesAndThenTheRecords) {
