@@ -15,6 +15,9 @@
 
 namespace {
 
+/// The flag word of the address-cache rows; nothing reads it.
+constexpr uint32_t kCacheSwitchFlags = 0x3b;
+
 /// A switch that takes no positional arguments: its handler runs whatever follows.
 constexpr menuItem_t plainSwitch(uint32_t number, const char* key, const char* keyword,
                                  const char* label, MenuHandler handler) {
@@ -28,6 +31,13 @@ constexpr menuItem_t argumentSwitch(uint32_t number, const char* key, const char
                                     MenuParamHandler check) {
   return {number,          key,     keyword, label,           {kParamListEnd},
           {kParamListEnd}, handler, check,   kMenuItemVisible};
+}
+
+/// A switch of the address caches, whose row carries the flag word of the cache displays.
+constexpr menuItem_t cacheSwitch(uint32_t number, const char* key, const char* keyword,
+                                 const char* label, MenuHandler handler, MenuParamHandler check) {
+  return {number,  key,   keyword,          label, {kParamListEnd}, {kParamListEnd},
+          handler, check, kCacheSwitchFlags};
 }
 
 }  // namespace
@@ -91,6 +101,20 @@ menuItem_t cmdline[] = {
     argumentSwitch(38, "-minidump", "MINIDUMP", "Dump Firmware Mini Dump", cl_DumpCore,
                    cl_DumpCore_params),
     argumentSwitch(50, "-ping", "DiagPing", "Ping Target", cl_Ping, cl_Ping_params),
+    argumentSwitch(51, "-lb", "LOOPBACK", "Loopback Test", cl_lb, cl_ReqHba),
+    argumentSwitch(52, "-rwt", "RWTEST", "Read/Write Buffer Test", cl_rwt, cl_ReqHba),
+    argumentSwitch(53, "-beacon", "BEACONING", "Set iSCSI Beaconing", cl_beaconing,
+                   cl_beaconing_params),
+    cacheSwitch(54, "-nc", "NC", "Display IPv6 Neighbor Cache", cl_displayNeigborCache,
+                cl_displayNeigborCache_params),
+    cacheSwitch(55, "-dc", "DC", "Display IPv6 Destination Cache", cl_displayDestinationCache,
+                cl_displayDestinationCache_params),
+    cacheSwitch(56, "-dr", "DR", "Display IPv6 Default Router List", cl_displayDefaultRouterList,
+                cl_displayDefaultRouterList_params),
+    cacheSwitch(57, "-lp", "LP", "Display IPv6 Local Prefix List", cl_displayLocalPrefixList,
+                cl_displayLocalPrefixList_params),
+    cacheSwitch(58, "-arp", "ARP", "Display ARP Table", cl_displayArpTable,
+                cl_displayArpTable_params),
     argumentSwitch(60, "-t", "DISPTGT", "Display Target Properties", cl_DispTgtProp,
                    cl_ReqHbaOptTgt_v2),
     argumentSwitch(62, "-ps", "SHOWBINDTGT", "Display Persistent Targets", cl_DispBindTgt,

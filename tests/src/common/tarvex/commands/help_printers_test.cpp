@@ -92,7 +92,9 @@ TEST_F(HelpPrinters, SwitchesWithoutACommandAreMarkedNotAvailable) {
   EXPECT_LT(indexOf(lines, "-c [<hba_port_inst>]"), lines.size());
   const std::vector<std::string> old = helpOldLines();
   EXPECT_LT(indexOf(old, "    tarvex -ver"), old.size());
-  EXPECT_LT(indexOf(old, "    tarvex -arp <hba_port_inst>   (not available)"), old.size());
+  EXPECT_LT(
+      indexOf(old, "    tarvex -pbootcode <hba_port_inst> <target_id> <lun_id>   (not available)"),
+      old.size());
   EXPECT_LT(indexOf(old, "    tarvex -b <hba_port_inst>"), old.size());
   const std::vector<std::string> codes = errorInfoLines();
   EXPECT_LT(indexOf(codes, "    -ei:"), codes.size());

@@ -1,0 +1,41 @@
+// The test and cache switches of tarvex on the simulated host: each row reaches its handler, and
+// the exit status is the test's or the display's result.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/tarvex_run.h"
+
+namespace {
+
+TEST(DiagSwitchesRun, EachSwitchRunsItsTestOrDisplay) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{"-lb", "0", "-CNT", "2"}, 0, "LoopBack Success : 2\n"},
+      {{"-lb", "9", "-EXTLB", "-STOP"}, 0, "LoopBack Failures: 0\n"},
+      {{"-lb"}, 103, ""},
+      {{"-rwt", "0"}, 15, "Invalid Target.\n"},  // target 0 holds no target
+      {{"-beacon", "2", "on"}, 0, "Successfully set Beacon to: Enabled\n"},
+      // The device status of a port without beaconing, which the program exits with as 255.
+      {{"-beacon", "7", "off"}, 255, "Failed to set Beacon to: Disabled\n"},
+      {{"-beacon", "0", "blink"}, 100, ""},
+      {{"-nc", "9"}, 0, "No Neighbor Cache entries to display\n"},
+      {{"-dc", "7"}, 131, "This operation is only supported for IPv6 HBAs.\n"},
+      {{"-dr", "0"}, 0, "Router entries"},
+      {{"-lp", "0"}, 0, "Prefix List entries"},
+      {{"-arp", "0"}, 0, "ARP Table"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.arguments[0] + " " + std::to_string(c.arguments.size());
+    const ProgramRun run = runTarvex(c.arguments);
+    EXPECT_EQ(run.status, c.status) << name << "\n" << run.text;
+    EXPECT_NE(run.text.find(c.shown), std::string::npos) << name << "\n" << run.text;
+  }
+}
+
+}  // namespace
