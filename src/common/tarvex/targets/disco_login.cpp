@@ -217,8 +217,13 @@ int32_t hbaTgtDisco_loginPersist(hbaEntry_t* hba, DISCOVERED_TARGET* target) {
     entry->CHAPTableIndex = target->CHAPIdx;
     if (target->bidiCHAP != 0) entry->DeviceInfo.iSCSIOptions |= kIscsiOptionBidiChap;
   }
+  // The slot may have held an unassigned entry: its session address and LUNs are not this
+  // target's, while its logout mark still has to reach the commit.
   TGTENTRY& tgt = hba->TgtTbl[slot];
   tgt.dev = std::move(entry);
+  tgt.CurrentIPInfo.reset();
+  tgt.LunTbl.reset();
+  tgt.NumberOfLuns = 0;
   tgt.modified = 1;
   return 0;
 }

@@ -70,7 +70,14 @@ TEST_F(DiscoLogin, LoggingInAllMakesPendingEntriesAndFlagsTheRecords) {
   discoTargetList_t* node = addNode(hba, 3);
   node->targets[1].CHAPIdx = 7;
   node->targets[1].bidiCHAP = 1;
+  // An unbound entry waiting for the commit gives its slot up but not its logout.
+  TGTENTRY& unbound = hba.TgtTbl[kFirstNewTargetSlot];
+  unbound.dev = std::make_unique<DEVICEENTRYISCSI>();
+  unbound.CurrentIPInfo = std::make_unique<DDB_CURRENT_IP>();
+  unbound.logout = 1;
   EXPECT_EQ(hbaTgtDisco_loginAllTgts(&hba), 0);
+  EXPECT_EQ(unbound.CurrentIPInfo, nullptr);
+  EXPECT_EQ(unbound.logout, 1);
   for (uint32_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
     const TGTENTRY& tgt = hba.TgtTbl[kFirstNewTargetSlot + i];
