@@ -1,7 +1,7 @@
 // The commit of one port's changes in their fixed order: the initialise-firmware block or the
 // address control block, the link word, the alias, the adapter-level parameters, the iSNS
-// settings, the CHAP entries and targets, and the boot code. Each step works on the port's own
-// record and device handle.
+// settings, the CHAP entries and targets, the send targets and the boot code. Each step works on
+// the port's own record and device handle.
 #include <cstdint>
 #include <cstring>
 
@@ -22,6 +22,7 @@
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "ports/version_gates.h"
+#include "targets/discovery_save.h"
 #include "targets/target_commit.h"
 
 namespace {
@@ -237,6 +238,7 @@ int32_t HBA_SavePort(hbaEntry_t* hba, uint32_t* resetNeeded) {
     commitIsns(hba, resetNeeded, result);
   }
   if (result == CORE_STATUS_GOOD) result = hbaTgt_saveToFlashByInst(instance);
+  if (result == CORE_STATUS_GOOD) result = hbaTgtDisco_saveSendTargets(hba);
   if (result == CORE_STATUS_GOOD && hba->BootcodeInfo.modified == 1) {
     HBA_SyncBootcodeDHCP(hba);
     const uint32_t withDhcp = hbaVersionCheck_BootcodeDhcp(hba) == 0 ? 1 : 0;

@@ -33,6 +33,8 @@
 #include "ports/version_gates.h"
 #include "support/lock_semaphore.h"
 #include "support/program_version.h"
+#include "targets/chap_table.h"
+#include "targets/discovery_save.h"
 
 namespace {
 
@@ -347,6 +349,9 @@ int32_t HBA_initHBATable() {
     if (side == RVXGT_NONE) {
       HBA_tmp_list_HBA_hbaTable(kept + 1);
       HBA_LoadDDBs(static_cast<uint32_t>(kept), 'r');
+      hbaChap_LoadTbl(static_cast<uint32_t>(kept));
+      set_send_target_info(port);
+      set_disco_target_info(port);
     }
     ++kept;
   }
@@ -363,6 +368,7 @@ void HBA_cleanHBATable() {
     if (slot == nullptr) continue;
     LOG_TRACE("cleaning HBA_hbaTable[%d] ...\n", instance);
     if (slot->TgtTbl != nullptr) HBA_clearTgtTbl(slot->TgtTbl.get());
+    hbaChap_clearTbl(&slot->ChapTbl);
     if (slot->device != kClosedDevice) closeHandle(slot->device);
     // The record owns its blocks, targets, CHAP cache and lists: they go with it.
     slot.reset();

@@ -3,6 +3,7 @@
 #include "adapter/refresh.h"
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,8 @@
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "ports/version_gates.h"
+#include "targets/chap_table.h"
+#include "targets/target_commit.h"
 
 namespace {
 
@@ -66,7 +69,10 @@ void rereadBootcode(hbaEntry_t& hba) {
   }
 }
 
-/// The target slots that a save left marked (its write or logout failed, or no save ran).
+// A re-read keeps what a save left marked (its write or logout failed, or no save ran), so that
+// the next save retries it instead of losing the edit.
+
+/// The target slots that a save left marked.
 using PendingSlots = std::vector<std::pair<uint32_t, TGTENTRY>>;
 
 /// Takes the marked slots out of the table before the targets are read again.
@@ -91,6 +97,31 @@ void restorePendingSlots(hbaEntry_t& hba, PendingSlots& kept) {
   LOG_TRACE("inst %d kept %zu target slots still marked\n", hba.tableInst, kept.size());
 }
 
+/// The CHAP entries that a save left marked, by index.
+using PendingChap = std::vector<std::pair<uint32_t, std::unique_ptr<ChapTblEntry>>>;
+
+PendingChap takePendingChap(hbaEntry_t& hba) {
+  PendingChap kept;
+  if (hba.ChapTbl.modified == 0) return kept;
+  for (uint32_t index = 0; index < kChapTableRoom; ++index) {
+    std::unique_ptr<ChapTblEntry>& entry = hba.ChapTbl.ct[index];
+    if (entry != nullptr && entry->modified != 0) kept.emplace_back(index, std::move(entry));
+  }
+  return kept;
+}
+
+/// Puts the marked CHAP entries back over what the re-read found, with the table's mark.
+void restorePendingChap(hbaEntry_t& hba, PendingChap& kept) {
+  if (kept.empty()) return;
+  HBACHAPTBL& table = hba.ChapTbl;
+  for (auto& [index, entry] : kept) {
+    if (table.ct[index] == nullptr) ++table.entries;
+    table.ct[index] = std::move(entry);
+  }
+  table.modified = 1;
+  LOG_TRACE("inst %d kept %zu CHAP entries still marked\n", hba.tableInst, kept.size());
+}
+
 /// "Refreshing HBA data...", as a result line or, in library mode, as a trace line.
 void printRefreshLine(const char* text) {
   if (isTarvON() != 0) {
@@ -111,6 +142,8 @@ int32_t HBA_checkForChanges(uint32_t instance) {
   const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
   if (hba == nullptr) return 0;
   if (HBAFW_checkHBAIFWChanges(instance) != 0) return 1;
+  if (hbaChap_checkChanges(instance) != 0) return 1;
+  if (hbaTgt_checkChanges(instance) != 0) return 1;
   if (hba->portConfigParams.linkConfigModified != 0) return 1;
   if (hbaBootcode_checkChanges(instance) != 0) return 1;
   if (hbaParams_checkChanges(instance) != 0) return 1;
@@ -212,6 +245,14 @@ int32_t HBA_RefreshByInst(uint32_t instance) {
   restorePendingSlots(*hba, kept);
   if (targets != RVXGT_NONE) {
     LOG_ERROR("Error Read Targets from HBA instance %d\n", instance);
+    return CORE_ERR_EXT;
+  }
+  // A table that still has the old layout reads with a status of its own; the conversion mends it.
+  PendingChap keptChap = takePendingChap(*hba);
+  const RVXGT_STATUS chap = hbaChap_LoadTbl(instance);
+  restorePendingChap(*hba, keptChap);
+  if (chap != RVXGT_NONE && chap != RVXGT_CHAP_NOT_UPDATED) {
+    LOG_ERROR("Error Read CHAP Information from HBA instance %d\n", instance);
     return CORE_ERR_EXT;
   }
   return 0;

@@ -17,6 +17,8 @@
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "ports/version_gates.h"
+#include "targets/chap_table.h"
+#include "targets/discovery_save.h"
 #include "targets/target_commit.h"
 
 namespace {
@@ -52,13 +54,21 @@ int32_t hbaTgt_saveToFlashByInst(uint32_t instance) {
   if (hba == nullptr) return CORE_ERR_NO_HBA;
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
 
+  // The CHAP save writes the changed entries and then the targets that use them; its failure
+  // ends the save before anything else is written.
+  if (const int32_t chap = hbaChap_saveToFlashByInst(instance); chap != CORE_STATUS_GOOD) {
+    return chap;
+  }
   int32_t result = CORE_STATUS_GOOD;
   if (hbaTgt_saveTgtsByHBA(hba, HBA_GetDevice(static_cast<int32_t>(instance)), instance) !=
       CORE_STATUS_GOOD) {
     result = CORE_ERR_DDB_SAVE_FAIL;
   }
   if (result == CORE_STATUS_GOOD) result = saveBootSettings(hba, instance);
-  return result;
+  // The send targets are discovered whatever the targets and boot settings gave.
+  LOG_AT(TraceLevel::Low, "DBG: Saving Send Targets... (in hbaTgt_saveToFlashByInst)\n");
+  const int32_t sendTargets = hbaTgtDisco_saveSendTargets(hba);
+  return result != CORE_STATUS_GOOD ? result : sendTargets;
 }
 
 int32_t displayBIOSUEFIProtectionMessage() {

@@ -11,7 +11,9 @@
 #include "base/text.h"
 #include "core/core_errors.h"
 #include "core/trace.h"
+#include "ports/port_table.h"
 #include "ports/write_privilege.h"
+#include "targets/chap_table.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
 
@@ -210,4 +212,15 @@ int32_t hbaTgt_logoutTgtsByHBA(hbaEntry_t* hba, RVXGT_HANDLE device) {
     keepFirst(result, logOutSlot(hba, device, slot));
   }
   return result;
+}
+
+int32_t hbaTgt_checkChanges(uint32_t instance) {
+  const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
+  if (hba == nullptr || hba->TgtTbl == nullptr) return 0;
+  // Dynamic slots of first-generation ports are never saved, so their marks do not count.
+  const uint32_t limit = HBATGT_persistentLimit(instance);
+  for (uint32_t slot = 0; slot < limit; ++slot) {
+    if (present(hba->TgtTbl[slot]) && hba->TgtTbl[slot].modified != 0) return 1;
+  }
+  return hbaChap_checkChanges(instance);
 }

@@ -194,4 +194,43 @@ TEST_F(TargetCommit, TheLeaveMenuQuestionSavesRefreshesOrKeeps) {
   }
 }
 
+TEST_F(TargetCommit, TheChangeTestsCountPersistentSlotsAndTheChapTable) {
+  hbaEntry_t& hba = portWithSession(kModelJ327);
+  const uint32_t inst = instance(hba);
+  // A dynamic slot of a first-generation port is never saved.
+  newEntry(hba, 100);
+  EXPECT_EQ(hbaTgt_checkChanges(inst), 0);
+  EXPECT_EQ(HBA_checkForChanges(inst), 0);
+  newEntry(hba, 7);
+  EXPECT_EQ(hbaTgt_checkChanges(inst), 1);
+  EXPECT_EQ(HBA_checkForChanges(inst), 1);
+  hba.TgtTbl[7].modified = 0;
+  hba.ChapTbl.modified = 1;
+  EXPECT_EQ(hbaTgt_checkChanges(inst), 1);
+  EXPECT_EQ(HBA_checkForChanges(inst), 1);
+}
+
+TEST_F(TargetCommit, AFailedChapSaveEndsTheSaveAndItsEditSurvivesTheReread) {
+  hbaEntry_t& hba = portWithSession(kModelY623);
+  const uint32_t inst = instance(hba);
+  auto entry = std::make_unique<ChapTblEntry>();
+  std::strcpy(reinterpret_cast<char*>(entry->ce.ChapName), "kept");
+  entry->ce.ChapSecretLength = 12;
+  entry->modified = 1;
+  hba.ChapTbl.ct[kChapFirstOrdinary] = std::move(entry);
+  hba.ChapTbl.modified = 1;
+  hba.BootcodeInfo.modified = 1;
+  ASSERT_TRUE(simctl::failNextRequest(port(hba), 1));
+  EXPECT_EQ(hbaTgt_saveToFlashByInst(inst), int32_t(CORE_ERR_CHAP_SAVE_FAIL));
+  EXPECT_EQ(hba.BootcodeInfo.modified, 1u);
+
+  EXPECT_EQ(HBA_RefreshByInst(inst), 0);
+  ASSERT_NE(hba.ChapTbl.ct[kChapFirstOrdinary], nullptr);
+  EXPECT_EQ(hba.ChapTbl.ct[kChapFirstOrdinary]->modified, 1u);
+  EXPECT_EQ(HBA_checkForChanges(inst), 1);
+  EXPECT_EQ(hbaTgt_saveToFlashByInst(inst), 0);
+  EXPECT_EQ(hba.BootcodeInfo.modified, 0u);
+  EXPECT_EQ(HBA_checkForChanges(inst), 0);
+}
+
 }  // namespace
