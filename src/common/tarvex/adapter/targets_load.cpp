@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "access/device_table.h"
 #include "access/identity.h"
 #include "api/isns_api.h"
 #include "api/target_api.h"
@@ -89,9 +90,17 @@ RVXGT_STATUS HBA_LoadDDBs(uint32_t instance, uint8_t mode) {
   }
 
   const bool acb = hba->IFW != nullptr && hba->IFW->acbSupported != 0;
+  // Slots past the adapter's flash entries are not in flash: a flash load leaves them out.
+  uint32_t slots = kTargetSlots;
+  uint32_t flashSlots = 0;
+  if (mode != kLoadRam &&
+      RVGetMaxDDBsCHAP(device, nullptr, &flashSlots, nullptr, nullptr) == RVXGT_NONE &&
+      flashSlots != 0 && flashSlots < slots) {
+    slots = flashSlots;
+  }
   RVXGT_STATUS status = RVXGT_NONE;
   uint32_t placed = 0;
-  for (uint32_t index = 0; index < kTargetSlots; ++index) {
+  for (uint32_t index = 0; index < slots; ++index) {
     DEVICEENTRYISCSI entry{};
     status = readEntry(device, mode, index, &entry);
     dump_DEVICEENTRYISCSI(instance, TraceLevel::Mem, &entry, nullptr, nullptr, index);

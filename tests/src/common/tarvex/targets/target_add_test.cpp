@@ -1,0 +1,168 @@
+// Adding a persistent target and configuring a target's settings on simulated ports: the slot a
+// new target takes, the family checks, the duplicate name, and where the prompts' values come
+// from and go to.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "base/ids.h"
+#include "base/text.h"
+#include "control/sim_control.h"
+#include "core/core_errors.h"
+#include "params/option_table.h"
+#include "support/loaded_ports_console.h"
+#include "support/scratch.h"
+#include "targets/target_engine.h"
+#include "targets/target_operations.h"
+#include "targets/target_params.h"
+#include "targets/target_table.h"
+#include "targets/tgt_param_table.h"
+
+namespace {
+
+constexpr const char kDisk0[] = "iqn.2026-01.example.store:disk0";
+constexpr uint32_t kSlot = 5;
+
+class TargetAdd : public LoadedPortsConsoleTest {
+ protected:
+  void TearDown() override {
+    FW_clearParamTbl(TgtParam);
+    FW_clearParam(paramTable, kOptIpAddress);
+    LoadedPortsConsoleTest::TearDown();
+  }
+  /// The first port of `model` current with its table loaded, a session to disk0 in kSlot when
+  /// `withTarget`.
+  hbaEntry_t& loaded(int32_t model, bool withTarget) {
+    hbaEntry_t& hba = current(model);
+    if (withTarget) {
+      EXPECT_TRUE(simctl::addTarget(static_cast<uint32_t>(hba.driverInst), kSlot, 0));
+    }
+    EXPECT_EQ(HBA_LoadDDBs(static_cast<uint32_t>(hba.tableInst), 'r'), 0u);
+    return hba;
+  }
+  /// What the command line stores before it adds: the -IP address and the named rows.
+  static void commandLine(const char* address, const char* name) {
+    ASSERT_EQ(paramTable[kOptIpAddress].set(address), 0u);
+    ASSERT_EQ(FW_searchSetTgtParam(TgtParam, "TGTIPADD", address), 0u);
+    if (name != nullptr) {
+      ASSERT_EQ(FW_searchSetTgtParam(TgtParam, "TGTINAME", name), 0u);
+    }
+  }
+  static std::string nameOf(const TGTENTRY& slot) {
+    return std::string(textOf(slot.dev->EntryInfo.iSCSIName));
+  }
+  /// Renames the target of kSlot through the prompts; the name shown as current is the stored
+  /// one or the one in memory.
+  void configure(int32_t model, bool showsStored) {
+    hbaEntry_t& hba = loaded(model, true);
+    std::strcpy(reinterpret_cast<char*>(hba.TgtTbl[kSlot].dev->EntryInfo.iSCSIName),
+                "iqn.2026-01.example.store:memory");
+    typeInput("5\niqn.2026-01.example.store:renamed\n");
+    EXPECT_EQ(HBATGT_ParamConfig(), 0u);
+    EXPECT_EQ(shows(std::string("[") + kDisk0 + "]"), showsStored);
+    EXPECT_EQ(nameOf(hba.TgtTbl[kSlot]), "iqn.2026-01.example.store:renamed");
+    EXPECT_EQ(hba.TgtTbl[kSlot].modified, 1);
+    EXPECT_EQ(hba.TgtTbl[kSlot].ActionFlags & kTgtActionBootEdited, 0u);
+    EXPECT_EQ(TgtParam[TGT_iSCSI_Name].value, nullptr);
+  }
+};
+
+TEST_F(TargetAdd, TheFirstTargetOfAnEmptyPortGoesIntoSlotTwoAndWaitsForTheCommit) {
+  for (int32_t model : {kModelJ327, kModelY623}) {
+    SCOPED_TRACE(model);
+    hbaEntry_t& hba = loaded(model, false);
+    commandLine("192.0.2.100", "iqn.2026-01.example.store:disk1");
+    EXPECT_EQ(HBATGT_addTarget(0), 0);
+    const TGTENTRY& slot = hba.TgtTbl[kFirstNewTargetSlot];
+    ASSERT_NE(slot.dev, nullptr);
+    EXPECT_EQ(slot.dev->TargetID, kFirstNewTargetSlot);
+    EXPECT_EQ(slot.dev->DeviceState, kDeviceNoSession);
+    EXPECT_EQ(slot.dev->DDBLink, kDdbLinkNew);
+    EXPECT_EQ(slot.dev->DeviceInfo.portNumber, 3260);
+    EXPECT_EQ(nameOf(slot), "iqn.2026-01.example.store:disk1");
+    EXPECT_EQ(slot.modified, 1);
+    EXPECT_EQ(TgtParam[TGT_iSCSI_Name].value, nullptr);
+    // Nothing reached the adapter.
+    EXPECT_EQ(simctl::targetState(static_cast<uint32_t>(hba.driverInst), kFirstNewTargetSlot),
+              int64_t(kDeviceUnassigned));
+  }
+}
+
+TEST_F(TargetAdd, AnIPv4TargetNeedsThePortsAddressAndAnIPv6OneDoesNot) {
+  hbaEntry_t& hba = loaded(kModelJ339, false);
+  std::memset(hba.IFW->IFW_image.IPAddr.IPAddress, 0, sizeof hba.IFW->IFW_image.IPAddr.IPAddress);
+  commandLine("192.0.2.100", "iqn.2026-01.example.store:disk1");
+  EXPECT_EQ(HBATGT_addTarget(0), int32_t(CORE_ERR_INV));
+  EXPECT_TRUE(shows("IP settings must be configured prior to adding a target.\n"));
+  EXPECT_EQ(hba.TgtTbl[kFirstNewTargetSlot].dev, nullptr);
+  EXPECT_EQ(TgtParam[TGT_iSCSI_Name].value, nullptr);
+
+  commandLine("2001:db8::100", "iqn.2026-01.example.store:disk1");
+  EXPECT_EQ(HBATGT_addTarget(0), 0);
+  ASSERT_NE(hba.TgtTbl[kFirstNewTargetSlot].dev, nullptr);
+  EXPECT_TRUE(isIPv6Entry(*hba.TgtTbl[kFirstNewTargetSlot].dev));
+
+  // A port without IPv6 refuses an IPv6 target; an address of neither family is refused.
+  loaded(kModelJ327, false);
+  for (const char* address : {"2001:db8::100", "not-an-address"}) {
+    SCOPED_TRACE(address);
+    ASSERT_EQ(paramTable[kOptIpAddress].set(address), 0u);
+    EXPECT_EQ(HBATGT_addTarget(0), int32_t(CORE_ERR_INV));
+  }
+  FW_clearParam(paramTable, kOptIpAddress);
+  EXPECT_EQ(HBATGT_addTarget(0), int32_t(CORE_ERR_INV));
+}
+
+TEST_F(TargetAdd, ANameThatDiffersOnlyByBlanksIsADuplicateAndLeavesTheTableAsItWas) {
+  hbaEntry_t& hba = loaded(kModelY512, true);
+  commandLine("192.0.2.100", (std::string(" ") + kDisk0 + "\t ").c_str());
+  EXPECT_EQ(HBATGT_addTarget(0), int32_t(CORE_ERR_INV));
+  EXPECT_TRUE(shows("ALREADY exists.\n"));
+  EXPECT_EQ(hba.TgtTbl[kFirstNewTargetSlot].dev, nullptr);
+  EXPECT_EQ(hba.TgtTbl[kFirstNewTargetSlot].modified, 0);
+  EXPECT_EQ(TgtParam[TGT_iSCSI_Name].value, nullptr);
+}
+
+TEST_F(TargetAdd, TheMenuItemAsksForTheFamilyOnAnIPv6Port) {
+  hbaEntry_t& hba = loaded(kModelJ339, false);
+  typeInput("on\n");
+  EXPECT_EQ(HBATGT_addTgt(), 0u);
+  EXPECT_TRUE(shows("IPv6 Target? ["));
+  ASSERT_NE(hba.TgtTbl[kFirstNewTargetSlot].dev, nullptr);
+  EXPECT_TRUE(isIPv6Entry(*hba.TgtTbl[kFirstNewTargetSlot].dev));
+
+  currentHBAInstance = kNoCurrentPort;
+  EXPECT_EQ(HBATGT_addTgt(), uint32_t(CORE_ERR_NO_HBA));
+  EXPECT_EQ(HBATGT_ParamConfig(), uint32_t(CORE_ERR_NO_HBA));
+}
+
+// The prompts read to the end of input, which no later prompt of the process may read past: one
+// port per case.
+TEST_F(TargetAdd, ConfigurePromptsWithTheStoredValuesOnAFirstGenerationPort) {
+  configure(kModelJ327, true);
+}
+
+TEST_F(TargetAdd, ConfigurePromptsWithTheRamValuesOnAConvergedPort) {
+  configure(kModelY623, false);
+}
+
+TEST_F(TargetAdd, ConfigureRefusesATargetThatIsNotThere) {
+  loaded(kModelJ327, true);
+  typeInput("77\n");
+  EXPECT_EQ(HBATGT_ParamConfig(), uint32_t(CORE_ERR_INV));
+  EXPECT_TRUE(shows("Invalid input.\n"));
+}
+
+TEST_F(TargetAdd, ConfiguringTheBootTargetWhileBootIsEnabledEditsFlashOnly) {
+  const auto port = static_cast<uint32_t>(loaded(kModelY512, true).driverInst);
+  ASSERT_TRUE(simctl::setBootSettings(port, 0x108, kBootTargetValid | kSlot, 0));
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  hbaEntry_t& hba = current(kModelY512);
+  typeInput("5\n");
+  EXPECT_EQ(HBATGT_ParamConfig(), 0u);
+  EXPECT_TRUE(shows("The target being configured is a boot target and\nFCode boot is enabled."));
+  EXPECT_NE(hba.TgtTbl[kSlot].ActionFlags & kTgtActionBootEdited, 0u);
+}
+
+}  // namespace
