@@ -9,6 +9,7 @@
 #include "commands/maintenance_switches.h"
 #include "commands/network_switches.h"
 #include "commands/port_config_switches.h"
+#include "commands/port_state_switches.h"
 #include "commands/registry.h"
 #include "commands/target_switches.h"
 #include "menus/version_display.h"
@@ -115,6 +116,12 @@ menuItem_t cmdline[] = {
                 cl_displayLocalPrefixList_params),
     cacheSwitch(58, "-arp", "ARP", "Display ARP Table", cl_displayArpTable,
                 cl_displayArpTable_params),
+    argumentSwitch(66, "-minidump_mask", "MINIDUMPMASK", "Set Mini Dump Capture Mask",
+                   cl_minidump_mask, cl_minidump_mask_params),
+    argumentSwitch(67, "-isready", "ISREADY", "Display Port Ready State", cl_is_port_ready,
+                   cl_is_port_ready_params),
+    argumentSwitch(68, "-btime", "BTIME", "Display Firmware Boot Time", cl_discplay_boottime,
+                   cl_discplay_boottime_params),
     argumentSwitch(60, "-t", "DISPTGT", "Display Target Properties", cl_DispTgtProp,
                    cl_ReqHbaOptTgt_v2),
     argumentSwitch(62, "-ps", "SHOWBINDTGT", "Display Persistent Targets", cl_DispBindTgt,
