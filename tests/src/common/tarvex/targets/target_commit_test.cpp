@@ -233,4 +233,29 @@ TEST_F(TargetCommit, AFailedChapSaveEndsTheSaveAndItsEditSurvivesTheReread) {
   EXPECT_EQ(HBA_checkForChanges(inst), 0);
 }
 
+TEST_F(TargetCommit, TheMenuItemOfABootingAdapterShowsItsNoticeAndStillReturnsAFailure) {
+  constexpr uint16_t kBootOn = 0x108;  // boot enabled, as the adapter stores it
+  constexpr uint8_t kNoBootSlot = kBootTargetSlotMask;
+  const uint32_t simPort = port(current(kModelY512));
+  ASSERT_TRUE(simctl::setBootSettings(simPort, kBootOn, kNoBootSlot, kNoBootSlot));
+  ASSERT_TRUE(simctl::setBootSettings(simPort + 1, kBootOn, kNoBootSlot, kNoBootSlot));
+  HBA_cleanHBATable();
+  ASSERT_EQ(HBA_initHBATable(), 0);
+  hbaEntry_t& hba = portWithSession(kModelY512);
+  const char* notice = "The action you have performed requires an HBA reset.\n";
+
+  newEntry(hba, 7);
+  EXPECT_EQ(hbaTgt_saveToFlash(), 0u);
+  EXPECT_TRUE(shows("Save Target/CHAP complete\n"));
+  EXPECT_TRUE(shows(notice));
+
+  clearPrinted();
+  newEntry(hba, 9, kTgtActionBootEdited);
+  ASSERT_TRUE(simctl::failNextRequest(simPort, 1));
+  EXPECT_EQ(hbaTgt_saveToFlash(), uint32_t(CORE_ERR_DDB_SAVE_FAIL));
+  EXPECT_FALSE(shows("Save Target/CHAP complete\n"));
+  EXPECT_TRUE(shows(notice));
+  EXPECT_EQ(hba.TgtTbl[9].modified, 1);
+}
+
 }  // namespace
