@@ -15,6 +15,7 @@
 #include "menus/option_menu.h"
 #include "menus/port_settings_menus.h"
 #include "menus/restore_defaults_dialog.h"
+#include "menus/target_menu.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "screens/adapter_info.h"
@@ -61,6 +62,7 @@ menuItem_t portLevelItems[] = {
     item("Port Restore Factory Defaults", HBA_RestoreDefaults),
     item("Port Diagnostic Menu", PORTDIAG_Menu),
     item("FCode Settings Menu", HBABOOTCODE_Menu),
+    item("---> Target Level Info & Operations", HBATGT_Menu),
     item("Select HBA Port", selectPort),
     levelItem("R", "refresh", "Refresh", kParamListEnd, refreshPorts),
     levelItem("E", "quit", "Exit", kParamListEnd, HBA_PORTLevelInfoAndOperationsExitMenu),
