@@ -8,8 +8,11 @@
 #include <string>
 
 #include "access/passthru.h"
+#include "api/target_api.h"
 #include "base/text.h"
+#include "core/config.h"
 #include "core/core_errors.h"
+#include "core/trace.h"
 #include "loaded_ports.h"
 #include "ports/port_table.h"
 #include "sim_control.h"
@@ -155,10 +158,8 @@ TEST_F(TargetsLoad, ADiscoveredTargetBecomesAnUnsavedEntryWithItsPortInItsFamily
   }
 }
 
-TEST_F(TargetsLoad, TheLoadMergesTheTargetsTheIsnsServerLists) {
-  hbaEntry_t& hba = loadFirstPortOf("Y623");
-  const auto instance = static_cast<uint32_t>(hba.tableInst);
-  // The port's flash block names the network's iSNS server; a power cycle takes it up.
+/// Points the port's flash block at the network's iSNS server; a power cycle takes it up.
+void useIsnsServer(const hbaEntry_t& hba) {
   constexpr uint32_t kBlockSize = 768;
   constexpr uint32_t kServerAt = 224;
   constexpr uint32_t kFlashWrite = 2;
@@ -169,6 +170,12 @@ TEST_F(TargetsLoad, TheLoadMergesTheTargetsTheIsnsServerLists) {
   std::memcpy(block + kServerAt, kServer, sizeof kServer);
   ASSERT_EQ(RVSetDataPassthru(hba.device, type, kBlockSize, kFlashWrite, 0, block), RVXGT_NONE);
   ASSERT_TRUE(simctl::powerCycle());
+}
+
+TEST_F(TargetsLoad, TheLoadMergesTheTargetsTheIsnsServerLists) {
+  hbaEntry_t& hba = loadFirstPortOf("Y623");
+  const auto instance = static_cast<uint32_t>(hba.tableInst);
+  useIsnsServer(hba);
 
   ASSERT_EQ(HBA_LoadDDBs(instance, 'r'), RVXGT_NONE);
   uint32_t unsaved = 0;
@@ -181,6 +188,40 @@ TEST_F(TargetsLoad, TheLoadMergesTheTargetsTheIsnsServerLists) {
     ++unsaved;
   }
   EXPECT_EQ(unsaved, 3u);
+}
+
+TEST_F(TargetsLoad, APortalBeyondTheEightSessionIdentifiersOfItsTargetIsLeftOut) {
+  hbaEntry_t& hba = loadFirstPortOf("Y623");
+  const auto instance = static_cast<uint32_t>(hba.tableInst);
+  useIsnsServer(hba);
+  ASSERT_EQ(HBA_LoadDDBs(instance, 'r'), RVXGT_NONE);
+  hba.TgtTbl = std::make_unique<TGTENTRY[]>(kTargetSlots);
+  // The first listed target already sits on another portal with each of its eight qualifiers.
+  DEVICEENTRYISCSI model{};
+  ASSERT_EQ(RVGetDefaultDDBEntry(hba.device, &model, 0), RVXGT_NONE);
+  constexpr uint32_t kFirstSlot = 100;
+  for (uint8_t q = 0; q < 8; ++q) {
+    auto entry = namedEntry("iqn.2026-01.example.store:disk0", kFirstSlot + q);
+    std::memcpy(entry->InitiatorSessID, model.InitiatorSessID, sizeof model.InitiatorSessID);
+    entry->InitiatorSessID[3] = static_cast<uint8_t>((model.InitiatorSessID[3] & 0x1F) | (q << 5));
+    hba.TgtTbl[kFirstSlot + q].dev = std::move(entry);
+  }
+  cfg_init_trace_cfg_values();
+  std::string printed(1 << 16, '\0');
+  trace_set_output_buffer__info(printed.data(), printed.size());
+  HBA_loadisnsTgts(&hba, hba.device, instance);
+  trace_set_output_buffer__info(nullptr, 0);
+  EXPECT_NE(printed.find("There are too many iSNS discovered target portals for:\n"
+                         "iqn.2026-01.example.store:disk0\nNot all portals will be shown.\n"),
+            std::string::npos);
+  uint32_t unsaved = 0;
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+    const DEVICEENTRYISCSI* entry = hba.TgtTbl[slot].dev.get();
+    if (entry == nullptr || entry->DDBLink != kDdbLinkNotSaved) continue;
+    EXPECT_NE(std::string(textOf(entry->EntryInfo.iSCSIName)), "iqn.2026-01.example.store:disk0");
+    ++unsaved;
+  }
+  EXPECT_EQ(unsaved, 2u);
 }
 
 }  // namespace
