@@ -4,8 +4,11 @@
 // asked when a menu is left with changes pending, and the logout of all targets that a rewrite of
 // the port's address settings needs.
 //
-// Every write here is behind the write-privilege gate of the port save. The first failure is the
-// result: a save that fails leaves the unwritten entries marked so that a later save retries them.
+// Every write here passes the write-privilege gate before its first change. The first failure is
+// the result: a save that fails leaves the unwritten entries marked so that a later save retries
+// them, and a re-read of the port keeps them. The per-port save, its menu item, the boot notice and
+// the leave-menu question are defined with the adapter model, since they write the boot settings
+// and re-read the port; the target save, the logout of all targets and the tests are defined here.
 #pragma once
 
 #include <cstdint>
