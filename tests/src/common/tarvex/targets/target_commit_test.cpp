@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "core/core_errors.h"
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
+#include "support/tarvex_run.h"
 #include "targets/target_commit.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
@@ -76,6 +78,12 @@ TEST_F(TargetCommit, SavedEntriesSurviveAPowerCycleAndANewLoad) {
     EXPECT_EQ(loaded, 1u);
     ASSERT_NE(again->TgtTbl[0].dev, nullptr);
     EXPECT_EQ(textOf(again->TgtTbl[0].dev->EntryInfo.iSCSIName), name);
+    // So does a new process.
+    const std::string tarvex =
+        (std::filesystem::path(simctl::runnerPath()).parent_path() / "tarvex").string();
+    const ProgramRun run = runProgram(tarvex, {"-ps", std::to_string(inst)});
+    EXPECT_EQ(run.status, 0) << run.text;
+    EXPECT_NE(run.out.find(name), std::string::npos) << run.out;
   }
 }
 
