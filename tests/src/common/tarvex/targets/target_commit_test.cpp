@@ -266,4 +266,25 @@ TEST_F(TargetCommit, TheMenuItemOfABootingAdapterShowsItsNoticeAndStillReturnsAF
   EXPECT_EQ(hba.TgtTbl[9].modified, 1);
 }
 
+TEST_F(TargetCommit, APersistentSendTargetIsReservedThenWrittenAndAFailedReservationIsTheResult) {
+  hbaEntry_t& hba = portWithSession(kModelY623);
+  const uint32_t inst = instance(hba);
+  auto sendTarget = [&](uint32_t slot) -> TGTENTRY& {
+    TGTENTRY& tgt = newEntry(hba, slot, kTgtActionBootEdited);
+    std::memset(tgt.dev->EntryInfo.iSCSIName, 0, sizeof tgt.dev->EntryInfo.iSCSIName);
+    tgt.dev->DeviceState = kDeviceNoConnection;
+    return tgt;
+  };
+  sendTarget(9);
+  EXPECT_EQ(hbaTgt_saveTgtsByHBA(&hba, hba.device, inst), 0);
+  EXPECT_EQ(hba.TgtTbl[9].modified, 0);
+  // Nothing is logged out before a boot edit, so the reservation is the first request.
+  sendTarget(11);
+  ASSERT_TRUE(simctl::failNextRequest(port(hba), 1));
+  EXPECT_EQ(hbaTgt_saveTgtsByHBA(&hba, hba.device, inst), int32_t(CORE_ERR_EXT));
+  EXPECT_EQ(hba.TgtTbl[11].modified, 1);
+  EXPECT_EQ(hbaTgt_saveTgtsByHBA(&hba, hba.device, inst), 0);
+  EXPECT_EQ(hba.TgtTbl[11].modified, 0);
+}
+
 }  // namespace
