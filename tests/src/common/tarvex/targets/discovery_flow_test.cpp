@@ -1,7 +1,7 @@
-// Discovered targets carried to the adapter on both generations: three targets found at the
-// simulated portal are logged in and saved, a duplicate joins them and another is removed, and the
-// entries survive a power cycle and a fresh load; a cleaned send target stays on the adapter until
-// the save deletes it.
+// Discovered targets carried to the adapter on both generations, through the driver and through the
+// closed library: three targets found at the simulated portal are logged in and saved, a duplicate
+// joins them and another is removed, and the entries survive a power cycle and a fresh load; a
+// cleaned send target stays on the adapter until the save deletes it.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "access/device_table.h"
 #include "api/send_targets_api.h"
 #include "api/target_api.h"
 #include "base/ids.h"
 #include "control/sim_control.h"
+#include "core/config.h"
 #include "core/core_errors.h"
 #include "params/option_table.h"
 #include "support/loaded_ports_console.h"
@@ -30,6 +32,30 @@ const ISCSIIPADDR kPortalAddress{{192, 0, 2, 100}, kAddressIPv4, 0};
 
 class DiscoveryFlow : public LoadedPortsConsoleTest {
  protected:
+  /// The loaded ports' set-up, through the closed library when closedLibrary() says so.
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    ASSERT_TRUE(simctl::available());
+    setenv("TARVSIM_USER", "root", 1);
+    set_config_info("tarvex", 0);
+    ui_menuInit(paramTable);
+    if (closedLibrary()) {
+      constexpr uint32_t kEveryFeature[5] = {1, 0, 0, 0xFFFFFFFF, 0};
+      ASSERT_TRUE(simctl::setClosedLibraryFeatures(kEveryFeature));
+      trace_config_values* settings = cfg_get_trace_cfg_values();
+      setText(settings->iscsi_cli_trace_irvx_0_code, "1");
+      setText(settings->iscsi_cli_trace_irvx_1_code, kLibraryMask);
+    } else {
+      ASSERT_TRUE(simctl::disableClosedLibrary(true));
+    }
+    ASSERT_EQ(HBA_initHBATable(), 0);
+  }
+  virtual bool closedLibrary() const { return false; }
+  static void setText(CfgSwitch& field, const char* text) {
+    field.active = 1;
+    strncpy(field.text, text, sizeof field.text - 1);
+  }
+  static constexpr const char* kLibraryMask = "0x00000034";
   void TearDown() override {
     paramTable[kOptInteractive].value = nullptr;
     FW_clearParamTbl(paramTable);
@@ -76,10 +102,16 @@ class DiscoveryFlow : public LoadedPortsConsoleTest {
   }
 };
 
-TEST_F(DiscoveryFlow, DiscoveredTargetsLoggedInAndSavedSurviveAPowerCycle) {
+class DiscoveryFlowOnBothPaths : public DiscoveryFlow, public testing::WithParamInterface<bool> {
+ protected:
+  bool closedLibrary() const override { return GetParam(); }
+};
+
+TEST_P(DiscoveryFlowOnBothPaths, DiscoveredTargetsLoggedInAndSavedSurviveAPowerCycle) {
   for (int32_t model : {kModelJ327, kModelY623}) {
     SCOPED_TRACE(model);
     hbaEntry_t& hba = current(model);
+    EXPECT_EQ(globalDevice[hba.device].isOPXAPIMode, GetParam() ? 1u : 0u);
     const auto instance = static_cast<uint32_t>(hba.tableInst);
     discover(hba);
     ASSERT_EQ(hbaTgtDisco_loginAllTgts(&hba), 0);
@@ -110,7 +142,7 @@ TEST_F(DiscoveryFlow, DiscoveredTargetsLoggedInAndSavedSurviveAPowerCycle) {
   }
 }
 
-TEST_F(DiscoveryFlow, ACleanedSendTargetStaysOnTheAdapterUntilTheSave) {
+TEST_P(DiscoveryFlowOnBothPaths, ACleanedSendTargetStaysOnTheAdapterUntilTheSave) {
   for (int32_t model : {kModelJ327, kModelY623}) {
     SCOPED_TRACE(model);
     hbaEntry_t& hba = current(model);
@@ -140,5 +172,10 @@ TEST_F(DiscoveryFlow, ACleanedSendTargetStaysOnTheAdapterUntilTheSave) {
     EXPECT_EQ(sendTargetSlot(reloaded(model)), -1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, DiscoveryFlowOnBothPaths, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "ClosedLibrary" : "Driver";
+                         });
 
 }  // namespace
