@@ -635,6 +635,75 @@ TARV_EXPORT int32_t tarv_CLegacyJ315RestoreDefaultPortSettingsIntearactive(uint3
 TARV_EXPORT int32_t tarv_GetNetworkSettingsFormatted(uint32_t instance, const TARV_OUTPUT* output);
 
 /* ---------------------------------------------------------------------------------------------
+ * Targets, LUNs, CHAP and discovery
+ *
+ * Per-port exports as those of the port configuration: each makes the instance current, and it
+ * stays current. The Interactive ones run the dialogue of the target menu's item of that name and
+ * return its result; binding, deleting, adding and configuring only mark the port's targets until
+ * a save writes them, disabling and enabling write at once. An export whose operation the driver
+ * does not offer prints that the feature is not supported and returns 0, doing nothing.
+ * ------------------------------------------------------------------------------------------- */
+
+/** Bind a dynamic target into a free persistent slot; 0, 100, 103, 111 (no free slot), 112. */
+TARV_EXPORT int32_t tarv_BindTargetInteractive(uint32_t instance);
+/** Unbind one target, or every target but the boot targets for "ALL"; 0, 100, 103, 112. */
+TARV_EXPORT int32_t tarv_DeleteTargetInteractive(uint32_t instance);
+/** Ask a target's settings; 0, 100, 103, 112, or the first value the entry refuses. */
+TARV_EXPORT int32_t tarv_ConfigureTargetParametersInteractive(uint32_t instance);
+/** Ask a new persistent target; 0, 99, 100, 101, 103, 111. */
+TARV_EXPORT int32_t tarv_AddATargetInteractive(uint32_t instance);
+/**
+ * Disable a logged-in target or enable a disabled one, written at once; 0, 100, 103, 169, -1 for a
+ * target not in the state the operation needs, or the device's failure (99).
+ */
+TARV_EXPORT int32_t tarv_DisableATargetInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_EnableATargetInteractive(uint32_t instance);
+/** Ask a target and show its LUNs. */
+TARV_EXPORT int32_t tarv_ListLunsInteractive(uint32_t instance);
+/** Write the pending CHAP and target changes of the port; 0 or the first failure. */
+TARV_EXPORT int32_t tarv_SaveTargetAndCHAPChangesInteractive(uint32_t instance);
+/** The CHAP dialogues: link an entry to a target, add, add the default BIDI entry, edit, delete. */
+TARV_EXPORT int32_t tarv_AssignACHAPEntryToATargetInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_AddACHAPEntryInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_AddADefaultBIDI_CHAPInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_EditACHAPEntryInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DeleteACHAPEntryInteractive(uint32_t instance);
+/** The send-target dialogues: mark one for discovery at the next save, remove, clean. */
+TARV_EXPORT int32_t tarv_MarkSendTargetForReDiscoveryInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_RemoveASendTargetInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_CleanASendTargetInteractive(uint32_t instance);
+/**
+ * The discovered-target dialogues: log in and persist, duplicate a persistent or a discovered
+ * target, remove a discovered one.
+ */
+TARV_EXPORT int32_t tarv_LoginAndPersistADiscoveredTargetInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DuplicateAPersistentTargetInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DuplicateADiscoveredTargetInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_RemoveDiscoveredTargetInteractive(uint32_t instance);
+/** Ask the port's iSNS settings. */
+TARV_EXPORT int32_t tarv_ConfigureiSNSInteractive(uint32_t instance);
+/**
+ * Reports, with the output descriptor of the port configuration exports: the target list, a
+ * prompted target with its settings, the discovered targets, the CHAP table (secrets masked), the
+ * targets using each CHAP entry, the send targets, every target with its LUNs and the iSNS
+ * settings. When the driver does not offer target details, TargetInformation and
+ * DiscoveredTargets leave the current port as it was and print the refusal to the output in force
+ * before the call; TargetList prints it to the output in force after selecting the port.
+ */
+TARV_EXPORT int32_t tarv_GetTargetListFormatted(uint32_t instance, const TARV_OUTPUT* output);
+TARV_EXPORT int32_t tarv_DisplayTargetInformationFormatted(uint32_t instance,
+                                                           const TARV_OUTPUT* output);
+TARV_EXPORT int32_t tarv_DisplayDiscoveredTargetsFormatted(uint32_t instance,
+                                                           const TARV_OUTPUT* output);
+TARV_EXPORT int32_t tarv_DisplayCHAPTableFormatted(uint32_t instance, const TARV_OUTPUT* output);
+TARV_EXPORT int32_t tarv_DisplayTargetsUsingCHAPEntriesFormatted(uint32_t instance,
+                                                                 const TARV_OUTPUT* output);
+TARV_EXPORT int32_t tarv_DisplaySendTargetsFormatted(uint32_t instance, const TARV_OUTPUT* output);
+TARV_EXPORT int32_t tarv_DisplayAllTargetsWithLUNsFormatted(uint32_t instance,
+                                                            const TARV_OUTPUT* output);
+TARV_EXPORT int32_t tarv_DisplayiSNSSettingsFormatted(uint32_t instance, const TARV_OUTPUT* output);
+
+/* ---------------------------------------------------------------------------------------------
  * Status codes
  * ------------------------------------------------------------------------------------------- */
 
