@@ -164,8 +164,20 @@ TEST_F(DiagMenus, LeavingTheBeaconingMenuOffersToSavePendingChanges) {
   hba.hbaParms->modified = 0;
 }
 
-TEST_F(DiagMenus, TheHbaMenuShowsTheAdapterStatistics) {
+TEST_F(DiagMenus, TheHbaMenuReachesTheRecordsAndTheAdapterStatistics) {
   current(kModelJ339);
+  // A J339 keeps no crash record: the model's notice.
+  typeInput("1\n2\n" + scratchPath("nvram.bin") + "\n3\n" + scratchPath("core.bin") + "\nE\n");
+  EXPECT_EQ(HBADIAG_Menu(), 0u);
+  EXPECT_TRUE(
+      showsInOrder("HBA Diagnostic Menu",
+                   {"Operation not supported for HBA Model: OXAJ339.\n", "HBA Diagnostic Menu",
+                    "save this Host NVRAM to? ", "HBA Diagnostic Menu",
+                    "save this Host CoreDump to? ", "HBA Diagnostic Menu"}))
+      << printed();
+  EXPECT_FALSE(shows("Invalid input"));
+
+  clearPrinted();
   typeInput("4\nE\n");
   EXPECT_EQ(HBADIAG_Menu(), 0u);
   EXPECT_TRUE(
