@@ -89,6 +89,27 @@ TEST_F(TargetAdd, TheFirstTargetOfAnEmptyPortGoesIntoSlotTwoAndWaitsForTheCommit
   }
 }
 
+TEST_F(TargetAdd, APortTakesNewTargetsUpToItsPersistentSlotsAndRefusesTheNextWith111) {
+  struct Case {
+    int32_t model;
+    uint32_t room;
+  };
+  for (const Case& c : {Case{kModelJ327, 62}, Case{kModelY623, 510}}) {
+    SCOPED_TRACE(c.model);
+    hbaEntry_t& hba = loaded(c.model, false);
+    for (uint32_t added = 0; added < c.room; ++added) {
+      const std::string name = "iqn.2026-01.example.store:many" + std::to_string(added);
+      commandLine("192.0.2.100", name.c_str());
+      ASSERT_EQ(HBATGT_addTarget(0), 0) << added;
+    }
+    commandLine("192.0.2.100", "iqn.2026-01.example.store:one-too-many");
+    EXPECT_EQ(HBATGT_addTarget(0), int32_t(CORE_ERR_NOSPACE));
+    EXPECT_EQ(TgtParam[TGT_iSCSI_Name].value, nullptr);
+    EXPECT_EQ(hba.TgtTbl[0].dev, nullptr);
+    EXPECT_EQ(hba.TgtTbl[1].dev, nullptr);
+  }
+}
+
 TEST_F(TargetAdd, AnIPv4TargetNeedsThePortsAddressAndAnIPv6OneDoesNot) {
   hbaEntry_t& hba = loaded(kModelJ339, false);
   std::memset(hba.IFW->IFW_image.IPAddr.IPAddress, 0, sizeof hba.IFW->IFW_image.IPAddr.IPAddress);
