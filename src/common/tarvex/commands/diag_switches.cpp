@@ -18,6 +18,7 @@
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
 #include "ports/capabilities.h"
+#include "ports/current_port_scope.h"
 #include "ports/port_table.h"
 
 namespace {
@@ -112,14 +113,13 @@ uint32_t cl_beaconing() {
     HBA_setCurrentInstance(optionPort());
     return change();
   }
-  const int32_t before = HBA_getCurrentInstance();
+  CurrentPortScope restore;
   uint32_t sum = 0;
   for (int32_t slot = 0; slot < kMaxPorts; ++slot) {
     if (HBA_getHBA(slot) == nullptr) continue;
     HBA_setCurrentInstance(static_cast<uint32_t>(slot));
     sum += change();
   }
-  if (before != kNoCurrentPort) HBA_setCurrentInstance(static_cast<uint32_t>(before));
   return sum != 0 ? CORE_ERR_INV : CORE_STATUS_GOOD;
 }
 

@@ -131,6 +131,16 @@ TEST_F(DiagMenus, ThePortMenuReachesEveryItemOnAPortThatHasThem) {
   EXPECT_FALSE(shows("only supported for IPv6"));
 }
 
+TEST_F(DiagMenus, ThePortMenuCountsFailedLoopbacks) {
+  const hbaEntry_t& hba = current(kModelY512);
+  ASSERT_TRUE(simctl::setLink(static_cast<uint32_t>(hba.driverInst), false));
+  typeInput("2\ny\n3\n2\nn\nE\n");  // external, three times, no stop on error
+  EXPECT_EQ(PORTDIAG_Menu(), 0u);
+  EXPECT_TRUE(
+      showsInOrder("Port Diagnostic Menu",
+                   {"LoopBack Failures: 3\n", "LoopBack Success : 0\n", "Port Diagnostic Menu"}));
+}
+
 TEST_F(DiagMenus, AModelOrConfigurationWithoutAFeatureGetsItsNotice) {
   current(kModelJ327);
   typeInput("10\n13\nE\n");
