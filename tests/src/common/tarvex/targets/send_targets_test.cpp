@@ -176,6 +176,29 @@ TEST_F(SendTargets, TheDisplayNumbersOnFromThePersistentSendTargets) {
   EXPECT_EQ(empty.sendTgtList, nullptr);
 }
 
+TEST_F(SendTargets, TheDiscoveredDisplayNumbersPersistentISNSAndDiscoveredTargetsInTurn) {
+  hbaEntry_t& hba = port(kModelY623);
+  placeEntry(hba, 9, "iqn.isns", kDeviceNoSession, kDdbLinkNotSaved);
+  placeEntry(hba, 3, "iqn.persistent", kDeviceSessionActive, kDdbLinkNew);
+  placeEntry(hba, 4, "", kDeviceNoConnection, kDdbLinkNew);
+  addNode(hba, "found", 1);
+  EXPECT_EQ(hbaTgtDisco_displayDiscoTblAll(), 0u);
+  const std::string shown = printed();
+  const size_t persistent = shown.find("Persistent Target List\n");
+  const size_t isns = shown.find("iSNS Discovered Target List\n");
+  const size_t found = shown.find("Send Target Discovered Target List\n");
+  ASSERT_TRUE(persistent < isns && isns < found) << shown;
+  EXPECT_NE(shown.find("1. Target ID: 3 ", persistent), std::string::npos);
+  EXPECT_NE(shown.find("2. Target ID: 9 ", isns), std::string::npos);
+  EXPECT_NE(shown.find("3. hba_no: 0   IP: 192.0.2.100", found), std::string::npos);
+  EXPECT_EQ(shown.find("Target ID: 4 "), std::string::npos) << "a send target is no target";
+
+  port(kModelY623);
+  clearPrinted();
+  EXPECT_EQ(hbaTgtDisco_displayDiscoTblAll(), CORE_ERR_NOCOUNT);
+  EXPECT_TRUE(shows("No targets to display.\n"));
+}
+
 TEST_F(SendTargets, RemovingASendTargetKeepsWhatItFound) {
   hbaEntry_t& hba = port(kModelY623);
   addSendTarget(hba, 100);
@@ -210,7 +233,7 @@ TEST_F(SendTargets, CleaningUnbindsTheSlotAndKeepsItMarkedForTheCommit) {
   placeEntry(hba, 8, "iqn.named", kDeviceSessionActive, kDdbLinkNew);
   interactive();
   typeInput("2\n2\n");
-  EXPECT_EQ(hbaTgtDisco_CleanSendTgt(), 0u);
+  EXPECT_EQ(hbaTgtDisco_RemSendTgt(), 0u) << "without a non-persistent send target remove cleans";
   const TGTENTRY& cleaned = hba.TgtTbl[6];
   ASSERT_NE(cleaned.dev, nullptr) << "the slot must reach the commit";
   EXPECT_EQ(cleaned.dev->DeviceState, uint32_t(kDeviceUnassigned));
