@@ -2,8 +2,13 @@
 // lists, LUN lists, and the binding and unbinding of targets, each written at once.
 #include "commands/target_switches.h"
 
+#include <strings.h>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+
+#include <memory>
+#include <utility>
 
 #include "commands/command_frame.h"
 #include "core/core_errors.h"
@@ -18,13 +23,30 @@
 #include "targets/lun_display.h"
 #include "targets/target_commit.h"
 #include "targets/target_engine.h"
+#include "targets/target_operations.h"
 #include "targets/target_params.h"
 #include "targets/target_table.h"
+#include "targets/tgt_param_table.h"
 
 namespace {
 
 constexpr uint32_t kPortAndTarget = 2;
 constexpr uint32_t kAtMostOnePort = 1;
+/// -tc: the port, the target, then whole name/value pairs, at least one.
+constexpr uint32_t kFirstPairArgument = 2;
+constexpr uint32_t kFewestSetArguments = 4;
+/// A target parameter's name begins with this prefix, in any case, and has more after it.
+constexpr const char* kTgtPrefix = "tgt";
+constexpr size_t kShortestTgtName = 4;
+
+/// -pa: the characters of the -PORT number handed to the target's port row.
+constexpr size_t kPortTextChars = 14;
+/// The notice of a boot target edited while boot is enabled: the change goes to flash only.
+constexpr const char* kBootTargetEditNotice =
+    "The target being configured is a boot target and\nFCode boot is enabled. The new "
+    "parameters will\nnot take effect nor appear in the displayed\nconfiguration until the HBA "
+    "is reset. If FCode\nboot is currently active HBA reset should only be\ndone with a system "
+    "restart.\n";
 
 constexpr const char* kGetTargetTrace =
     "OPXAPI RELATED: Get Target Details feature suppressed at OPXAPI level.\n";
@@ -95,6 +117,74 @@ uint32_t reIndexAndSave(hbaEntry_t& hba, uint32_t slot, uint32_t mode) {
   return static_cast<uint32_t>(hbaTgt_saveTgtsByHBA(&hba, hba.device, instance));
 }
 
+/// Lends the port an empty target table for the scope and gives it its own back afterwards, so
+/// that a display read afresh from flash leaves the table and its pending marks as they were.
+class BorrowedTable {
+ public:
+  explicit BorrowedTable(hbaEntry_t& hba) : hba_(hba), own_(std::move(hba.TgtTbl)) {}
+  BorrowedTable(const BorrowedTable&) = delete;
+  BorrowedTable& operator=(const BorrowedTable&) = delete;
+  ~BorrowedTable() { hba_.TgtTbl = std::move(own_); }
+
+ private:
+  hbaEntry_t& hba_;
+  std::unique_ptr<TGTENTRY[]> own_;
+};
+
+/// The targets of the port, or the -TGT one, with their settings as the port's flash holds them.
+uint32_t targetsFromFlash(uint32_t instance) {
+  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
+  if (hba == nullptr) return CORE_ERR_HBAINV;
+  const BorrowedTable borrowed(*hba);
+  const RVXGT_STATUS loaded = HBA_LoadDDBs(instance, kTgtLoadFlash);
+  if (loaded != RVXGT_NONE) return loaded;
+  if (targetGiven())
+    return static_cast<uint32_t>(HBATGT_DispTgtParams(instance, commandTarget(), kTgtLoadFlash));
+  return static_cast<uint32_t>(HBATGT_DispAllTgtParams(instance, kTgtLoadFlash));
+}
+
+/// The port's table re-read from flash or RAM and listed; a failed read is the result.
+uint32_t listFrom(uint32_t instance, uint8_t mode) {
+  return static_cast<uint32_t>(HBATGT_display_target_invo_v2(instance, mode));
+}
+uint32_t listFromFlash(uint32_t instance) { return listFrom(instance, kTgtLoadFlash); }
+uint32_t listFromRam(uint32_t instance) { return listFrom(instance, kTgtLoadRam); }
+
+/// Whether the text is decimal digits only.
+bool decimalText(const char* text) {
+  if (text == nullptr || *text == '\0') return false;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (isdigit(static_cast<unsigned char>(*c)) == 0) return false;
+  }
+  return true;
+}
+
+/// The argument checks of -pdt and -pet, their messages at `level`.
+uint32_t portAndTarget(uint32_t count, char** arguments, int32_t level) {
+  if (count == 0) {
+    LOG_AT(level, "No HBA was specified.\n");
+    return CORE_ERR_NO_HBA;
+  }
+  if (count == 1) {
+    LOG_AT(level, "No TargetID was specified.\n");
+    return CORE_ERR_INV;
+  }
+  if (count > kPortAndTarget) {
+    LOG_AT(level, "Number of parameters (%d) out of range.\n", count);
+    return CORE_ERR_INV;
+  }
+  return cl_ReqHbaOptTgt(count, arguments);
+}
+
+/// One name/value pair of -tc into the target parameter table.
+uint32_t storePair(const char* name, const char* value) {
+  if (std::strlen(name) < kShortestTgtName || strncasecmp(name, kTgtPrefix, 3) != 0) {
+    LOG_WARNING("Suspected parameter name (no TGT prefix): %s\n", name);
+    return CORE_ERR_INV;
+  }
+  return cl_setTgtParam(name, value);
+}
+
 }  // namespace
 
 // Displays.
@@ -111,6 +201,22 @@ uint32_t cl_DispTgtProp() {
             : allTargetsFromRam(instance);
   } else {
     result = cl_forPortOrEveryPort(allTargetsFromRam, "Target Properties");
+  }
+  cl_pauseAfterCommand();
+  return result;
+}
+
+uint32_t cl_DispTgtPropFromFlash() {
+  if (getTargetRefused()) return CORE_STATUS_GOOD;
+  uint32_t result = CORE_STATUS_GOOD;
+  if (portGiven()) {
+    const uint32_t instance = commandInstance();
+    printHeading("Target(s) from FLASH", instance);
+    result = targetsFromFlash(instance);
+  } else if (forEveryPort("Target(s) from FLASH", [&result](uint32_t instance) {
+               result = targetsFromFlash(instance);
+             }) == 0) {
+    result = noPorts();
   }
   cl_pauseAfterCommand();
   return result;
@@ -184,6 +290,22 @@ uint32_t cl_allluns_display() {
   const uint32_t visited =
       forEveryPort(nullptr, [](uint32_t instance) { cl_DispAllTgtsWithLUNs(instance); });
   return visited == 0 ? noPorts() : CORE_STATUS_GOOD;
+}
+
+uint32_t cl_displayTF() {
+  if (!portGiven()) return SHBA_DisplayAllTF();
+  const uint32_t instance = commandInstance();
+  printHeading("Target(s) from Flash", instance);
+  const uint32_t result = listFromFlash(instance);
+  if (result != CORE_STATUS_GOOD) PRINT("No HBAs Detected in system\n\n");
+  return result;
+}
+
+uint32_t cl_displayTR() {
+  if (!portGiven()) return SHBA_DisplayAllTR();
+  const uint32_t result = listFromRam(commandInstance());
+  if (result != CORE_STATUS_GOOD) PRINT("No HBAs Detected in system\n\n");
+  return result;
 }
 
 uint32_t cl_displayTB() {
@@ -266,6 +388,61 @@ uint32_t cl_UnBindAllTgts() {
   return CORE_STATUS_GOOD;
 }
 
+uint32_t cl_AddTarget() {
+  hbaEntry_t* hba = commandPort();
+  if (hba == nullptr) return CORE_ERR_INV;
+  const uint32_t instance = commandInstance();
+  uint32_t result = tgt_setTGTIPADD(static_cast<const char*>(paramTable[kOptIpAddress].value));
+  if (result == CORE_STATUS_GOOD && paramTable[kOptIscsiPort].value != nullptr) {
+    char text[kPortTextChars + 1];
+    snprintf(text, sizeof text, "%lld", static_cast<long long>(optionNumber(kOptIscsiPort)));
+    result = cl_setTgtParam("TGTPORT", text);
+  }
+  if (result == CORE_STATUS_GOOD && paramTable[kOptIscsiName].value != nullptr)
+    result = cl_setTgtParam("TGTINAME", static_cast<const char*>(paramTable[kOptIscsiName].value));
+  HBA_setCurrentInstance(instance);
+  if (result != CORE_STATUS_GOOD) return result;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != 0) return static_cast<uint32_t>(gate);
+  if (const int32_t added = HBATGT_addTarget(0); added != CORE_STATUS_GOOD)
+    return static_cast<uint32_t>(added);
+  return static_cast<uint32_t>(hbaTgt_saveTgtsByHBA(hba, hba->device, instance));
+}
+
+uint32_t cl_SETTGT() {
+  if (!portGiven()) return CORE_ERR_HBAINV;
+  if (const uint32_t target = paramTable[kOptTargetInstance].check(); target != kParamOk)
+    return target;
+  hbaEntry_t* hba = commandPort();
+  if (hba == nullptr || loadedTable(*hba) == nullptr) return CORE_ERR_HBAINV;
+  const auto slot = static_cast<uint32_t>(optionNumber(kOptTargetInstance));
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != 0) return static_cast<uint32_t>(gate);
+  // The disk the host runs from keeps its session: the change goes to flash only and takes
+  // effect with the next reset.
+  if (hbaTgt_TgtEditable(slot, hba) == kTgtBootEnabled) {
+    PRINT("%s", kBootTargetEditNotice);
+    hba->TgtTbl[slot].ActionFlags |= kTgtActionBootEdited;
+  }
+  const int32_t applied = ParamsToDDB(TgtParam, hba, slot);
+  FW_clearParamTbl(TgtParam);
+  if (applied != CORE_STATUS_GOOD) return static_cast<uint32_t>(applied);
+  HBATGT_displayTgtPropForTgtID(slot);
+  return hbaTgt_saveToFlash();
+}
+
+uint32_t cl_logout_target() {
+  if (setTargetRefused()) return CORE_STATUS_GOOD;
+  return static_cast<uint32_t>(
+      hbaTgt_logoutTgtByInstance(commandInstance(), static_cast<int32_t>(commandTarget())));
+}
+
+uint32_t cl_enable_target() {
+  if (setTargetRefused()) return CORE_STATUS_GOOD;
+  if (paramTable[kOptInstance].value == nullptr || paramTable[kOptTarget].value == nullptr)
+    return CORE_ERR_INV;
+  return static_cast<uint32_t>(
+      hbaTgt_enableTgtByInstance(commandInstance(), static_cast<int32_t>(commandTarget())));
+}
+
 // Parameter handlers.
 
 uint32_t cl_DispTgtProp_params(uint32_t count, char** arguments) {
@@ -312,6 +489,50 @@ uint32_t cl_UnBindAllTgts_params(uint32_t count, char** arguments) {
   return cl_ReqHba(count, arguments);
 }
 
+uint32_t cl_AddTarget_params(uint32_t count, char** arguments) {
+  if (count != kPortAndTarget) return CORE_ERR_INV;
+  if (const uint32_t port = cl_ReqHba(1, arguments); port != kParamOk) return port;
+  return setIPADDR(arguments[1]);
+}
+
+uint32_t cl_SETTGT_params(uint32_t count, char** arguments) {
+  if (count < kFewestSetArguments || count % 2 != 0) return CORE_ERR_NO_PAIR;
+  const char* port = arguments[0];
+  if (!decimalText(port)) {
+    LOG_WARNING("Suspected hba instance: %s\n", port);
+    return CORE_ERR_INV;
+  }
+  if (setInstParam(port) != kParamOk || checkInstParam() != kParamOk) {
+    LOG_WARNING("Suspected hba instance: %s\n", port);
+    return CORE_ERR_NO_HBA;
+  }
+  HBA_setCurrentInstance(commandInstance());
+  if (HBA_getCurrentHBA() == nullptr) return CORE_ERR_INV;
+  const char* target = arguments[1];
+  if (!decimalText(target)) {
+    LOG_WARNING("Suspected target instance: %s\n", target);
+    return CORE_ERR_INV;
+  }
+  if (setTGTINSTANCE(target) != kParamOk || checkTGTINSTANCE() != kParamOk) return CORE_ERR_INV;
+  const auto slot = static_cast<uint32_t>(optionNumber(kOptTargetInstance));
+  if (HBATGT_genDispOnePersistTgt(commandInstance(), kTgtListCountOnly, slot) != CORE_STATUS_GOOD)
+    return CORE_ERR_INV;
+  // Every pair is tried; the first refusal is the result, and the handler then does not run.
+  uint32_t result = CORE_STATUS_GOOD;
+  for (uint32_t at = kFirstPairArgument; at + 1 < count; at += 2) {
+    const uint32_t stored = storePair(arguments[at], arguments[at + 1]);
+    if (result == CORE_STATUS_GOOD) result = stored;
+  }
+  return result;
+}
+
+uint32_t cl_logout_target_params(uint32_t count, char** arguments) {
+  return portAndTarget(count, arguments, TraceLevel::None);
+}
+uint32_t cl_enable_target_params(uint32_t count, char** arguments) {
+  return portAndTarget(count, arguments, TraceLevel::Error);
+}
+
 // Shared displays.
 
 int32_t cl_DispAllTgtsWithLUNs(uint32_t instance) {
@@ -355,6 +576,10 @@ int32_t cl_DispAllTgts(uint32_t instance) {
   cl_pauseAfterCommand();
   return shown != 0 ? CORE_STATUS_GOOD : CORE_ERR_NOCOUNT;
 }
+
+uint32_t SHBA_DisplayAllTF() { return cl_displayEveryPort(listFromFlash, "Target(s) from Flash"); }
+
+uint32_t SHBA_DisplayAllTR() { return cl_displayEveryPort(listFromRam, nullptr); }
 
 int32_t cl_DisplayAllBootable(uint32_t instance, uint32_t targetId) {
   return HBATGT_genDispPersistBootableTgts(instance, kTgtListVerbose, 0,

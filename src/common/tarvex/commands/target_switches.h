@@ -71,8 +71,8 @@ uint32_t cl_BindTgt_params(uint32_t count, char** arguments);
 uint32_t cl_UnBindAllTgts_params(uint32_t count, char** arguments);
 /// Port and address, exactly 2, else 100; the address into -IP.
 uint32_t cl_AddTarget_params(uint32_t count, char** arguments);
-/// Port, target and whole name/value pairs: an even count of at least 4, else 100; a refused pair
-/// is the result.
+/// Port, target and whole name/value pairs: an even count of at least 4, else 116; a refused pair
+/// is the result, and every pair is still tried.
 uint32_t cl_SETTGT_params(uint32_t count, char** arguments);
 /// Port and target: none 103 ("No HBA was specified.\n"), one 100 ("No TargetID was
 /// specified.\n"), more than two 100 ("Number of parameters (%d) out of range.\n").

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -179,6 +180,169 @@ TEST_F(TargetSwitches, ABootTargetWhileBootIsEnabledIsNotUnbound) {
   run = newProcess({"-ps", port});
   EXPECT_NE(run.out.find("disk1"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("disk2"), std::string::npos) << run.out;
+}
+
+TEST_F(TargetSwitches, DisableAndEnableNeedAPortAndATarget) {
+  const std::string port = std::to_string(portWithTarget());
+  struct Case {
+    uint32_t (*handler)(uint32_t, char**);
+    std::vector<std::string> texts;
+    uint32_t result;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {cl_logout_target_params, {}, CORE_ERR_NO_HBA, "No HBA was specified.\n"},
+      {cl_enable_target_params, {port}, CORE_ERR_INV, "No TargetID was specified.\n"},
+      {cl_logout_target_params,
+       {port, "3", "1"},
+       CORE_ERR_INV,
+       "Number of parameters (3) out of range.\n"},
+      {cl_enable_target_params, {port, "3"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    FW_clearParamTbl(paramTable);
+    clearPrinted();
+    EXPECT_EQ(check(c.handler, c.texts), c.result) << c.shown;
+    EXPECT_TRUE(shows(c.shown)) << c.shown;
+  }
+}
+
+TEST_F(TargetSwitches, ADisabledTargetIsEnabledAgainAndABootTargetIsNeverDisabled) {
+  hbaEntry_t& hba = current(kModelY623);
+  const auto driver = static_cast<uint32_t>(hba.driverInst);
+  ASSERT_TRUE(simctl::addTarget(driver, kSlot, kNetworkTarget));
+  const std::string port = std::to_string(hba.tableInst);
+  ProgramRun run = newProcess({"-pdt", port, "3"});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(simctl::targetState(driver, kSlot), kDeviceSessionActive);
+  run = newProcess({"-pet", port, "3"});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_EQ(simctl::targetState(driver, kSlot), kDeviceSessionActive);
+
+  ASSERT_TRUE(simctl::setBootSettings(driver, 0x100, 0, 0x80 | kSlot));
+  run = newProcess({"-pdt", port, "3"});
+  EXPECT_EQ(run.status, static_cast<int>(CORE_ERR_BOOT_TARGET)) << run.text;
+  EXPECT_NE(run.out.find("Bootcode BOOT is Enabled"), std::string::npos) << run.out;
+  EXPECT_EQ(simctl::targetState(driver, kSlot), kDeviceSessionActive);
+}
+
+TEST_F(TargetSwitches, TargetSettingsTakeWholePairsWithTheTargetPrefix) {
+  const std::string port = std::to_string(portWithTarget());
+  struct Case {
+    std::vector<std::string> texts;
+    uint32_t result;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{port, "3", "TGTxyz"}, CORE_ERR_NO_PAIR, ""},
+      {{port, "3", "TGTKATO", "30", "b"}, CORE_ERR_NO_PAIR, ""},
+      {{port, "3"}, CORE_ERR_NO_PAIR, ""},
+      {{"1x", "3", "TGTKATO", "30"}, CORE_ERR_INV, "Suspected hba instance: 1x\n"},
+      {{"31", "3", "TGTKATO", "30"}, CORE_ERR_NO_HBA, "Suspected hba instance: 31\n"},
+      {{port, "t3", "TGTKATO", "30"}, CORE_ERR_INV, "Suspected target instance: t3\n"},
+      {{port, "600", "TGTKATO", "30"}, CORE_ERR_INV, ""},
+      {{port, "7", "TGTKATO", "30"}, CORE_ERR_INV, ""},  // no target there
+      {{port, "3", "TGTxyz", "1"}, CORE_ERR_INV, ""},
+      {{port, "3", "TGTKATO", "30", "TGT_DefaultTimeout", "20"}, 0, ""},
+      // A refused pair is the result, and the pairs after it are still tried.
+      {{port, "3", "AB", "1", "TGTxyz", "1"},
+       CORE_ERR_INV,
+       "Suspected parameter name (no TGT prefix): AB\n"},
+  };
+  for (const Case& c : cases) {
+    FW_clearParamTbl(paramTable);
+    clearPrinted();
+    EXPECT_EQ(check(cl_SETTGT_params, c.texts), c.result) << c.texts[1] << " " << c.texts.size();
+    EXPECT_TRUE(shows(c.shown)) << c.shown;
+  }
+}
+
+TEST_F(TargetSwitches, AnAddedAndConfiguredTargetIsSeenByANewProcess) {
+  const hbaEntry_t& hba = current(kModelY623);
+  const std::string port = std::to_string(hba.tableInst);
+  ProgramRun run = newProcess(
+      {"-pa", port, "192.0.2.100", "-PORT", "3260", "-INAME", "iqn.2026-01.example.store:disk0"});
+  ASSERT_EQ(run.status, 0) << run.text;
+  run = newProcess({"-ps", port, "2"});
+  EXPECT_NE(run.out.find("ISCSI Name: iqn.2026-01.example.store:disk0\n"), std::string::npos)
+      << run.out;
+
+  run = newProcess({"-tc", port, "2", "TGTKATO", "45"});
+  EXPECT_EQ(run.status, 0) << run.text;
+  // The flash listing shows the stored entry.
+  run = newProcess({"-tp", port, "2"});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(run.out.find("\ninst " + port + " *** Target(s) from FLASH ***\n"), std::string::npos);
+  EXPECT_NE(run.out.find("TGT_KeepAliveTimeout                :  45\n"), std::string::npos)
+      << run.out;
+
+  // A refused value is the result, and nothing is written.
+  run = newProcess({"-tc", port, "2", "TGTKATO", "45", "TGTPORT", "port"});
+  EXPECT_NE(run.status, 0) << run.text;
+  run = newProcess({"-pa", port, "192.0.2.100", "-INAME", "iqn.2026-01.example.store:disk0"});
+  EXPECT_EQ(run.status, static_cast<int>(CORE_ERR_INV)) << run.text;  // the name is taken
+  run = newProcess({"-pa", port, "192.0.2.300"});
+  EXPECT_NE(run.status, 0) << run.text;
+}
+
+TEST_F(TargetSwitches, FlashAndRamListingsShowTheStoredTargetsAndKeepTheTable) {
+  hbaEntry_t& hba = current(kModelJ327);
+  const auto instance = static_cast<uint32_t>(hba.tableInst);
+  const std::string port = std::to_string(instance);
+  ASSERT_TRUE(simctl::addTarget(static_cast<uint32_t>(hba.driverInst), kSlot, kNetworkTarget));
+  ASSERT_EQ(HBA_LoadDDBs(instance, kTgtLoadRam), 0u);
+  // A pending change of the port's table, which the listings must neither show nor lose.
+  TGTENTRY& pending = hba.TgtTbl[kSlot];
+  std::strcpy(reinterpret_cast<char*>(pending.dev->EntryInfo.iSCSIName), "iqn.pending");
+  pending.modified = 1;
+
+  ASSERT_EQ(check(cl_displayTF_params, {port}), 0u);
+  EXPECT_EQ(cl_displayTF(), 0u);
+  EXPECT_TRUE(shows("\ninst " + port + " *** Target(s) from Flash ***\n"));
+  EXPECT_TRUE(shows("ISCSI Name: iqn.2026-01.example.store:disk1\n"));
+  clearPrinted();
+  EXPECT_EQ(cl_displayTR(), 0u);
+  EXPECT_FALSE(shows("***"));
+  EXPECT_TRUE(shows("ISCSI Name: iqn.2026-01.example.store:disk1\n"));
+  clearPrinted();
+  EXPECT_EQ(cl_DispTgtPropFromFlash(), 0u);
+  EXPECT_TRUE(shows("\ninst " + port + " *** Target(s) from FLASH ***\n"));
+  EXPECT_TRUE(shows("ISCSI Name: iqn.2026-01.example.store:disk1\n"));
+  EXPECT_FALSE(shows("iqn.pending"));
+  ASSERT_NE(hba.TgtTbl, nullptr);
+  EXPECT_EQ(hba.TgtTbl[kSlot].modified, 1);
+  EXPECT_STREQ(reinterpret_cast<const char*>(hba.TgtTbl[kSlot].dev->EntryInfo.iSCSIName),
+               "iqn.pending");
+
+  FW_clearParamTbl(paramTable);
+  clearPrinted();
+  EXPECT_EQ(cl_displayTR(), 0u);  // every port
+  EXPECT_TRUE(shows("ISCSI Name: iqn.2026-01.example.store:disk1\n"));
+}
+
+TEST_F(TargetSwitches, APortTakesNewPersistentTargetsUntilItsSlotsAreFull) {
+  for (const int32_t model : {kModelJ327, kModelY623}) {
+    const hbaEntry_t& hba = current(model);
+    const std::string port = std::to_string(hba.tableInst);
+    const uint32_t slots = HBATGT_persistentLimit(static_cast<uint32_t>(hba.tableInst));
+    // New targets go from slot 2 on: 62 on a first-generation port, 510 on a converged one.
+    for (uint32_t n = kFirstNewTargetSlot; n <= slots; ++n) {
+      FW_clearParamTbl(paramTable);
+      ASSERT_EQ(check(cl_AddTarget_params, {port, "192.0.2.100"}), 0u);
+      const std::string name = "iqn.2026-01.example.store:t" + std::to_string(n);
+      ASSERT_EQ(paramTable[kOptIscsiName].set(name.c_str()), 0u);
+      const uint32_t expected = n < slots ? 0u : static_cast<uint32_t>(CORE_ERR_NOSPACE);
+      ASSERT_EQ(cl_AddTarget(), expected) << model << " " << n;
+    }
+    // A new load finds every one of them.
+    HBA_cleanHBATable();
+    ASSERT_EQ(HBA_initHBATable(), 0);
+    const hbaEntry_t& loaded = current(model);
+    ASSERT_NE(loaded.TgtTbl, nullptr);
+    uint32_t found = 0;
+    for (uint32_t slot = 0; slot < kTargetSlots; ++slot) found += loaded.TgtTbl[slot].dev ? 1 : 0;
+    EXPECT_EQ(found, slots - kFirstNewTargetSlot) << model;
+  }
 }
 
 }  // namespace
