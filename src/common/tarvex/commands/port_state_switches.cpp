@@ -30,6 +30,8 @@ constexpr uint32_t kStateWord = 2;
 constexpr uint32_t kLevelWord = 3;
 constexpr uint32_t kSetWordsMin = 3;
 constexpr uint32_t kLevelMax = 7;
+/// Longer digit texts are refused before their value could overflow.
+constexpr size_t kLevelDigitsMax = 9;
 constexpr uint32_t kStateOn = 1;
 constexpr uint32_t kStateOff = 0;
 
@@ -75,7 +77,7 @@ uint32_t takeSetting(uint32_t count, char** arguments, MaskRequest* request) {
   }
   if (count > kLevelWord) {
     const char* level = arguments[kLevelWord];
-    if (CORE_verifyNumStr(level) != 0 || strlen(level) > 1 ||
+    if (CORE_verifyNumStr(level) != 0 || strlen(level) > kLevelDigitsMax ||
         strtoul(level, nullptr, 10) > kLevelMax) {
       PRINT("Invalid input.\n");
       return CORE_ERR_INV;

@@ -60,6 +60,7 @@ TEST_F(PortStateSwitches, MiniDumpMaskRefusesBadWordsBeforeAnythingRuns) {
       {{"set", "0", "blink"}, 100, "Invalid input.\n"},
       {{"set", "0", "on", "9"}, 100, "Invalid input.\n"},
       {{"set", "0", "on", "-1"}, 100, "Invalid input.\n"},
+      {{"set", "0", "on", "4294967303"}, 100, "Invalid input.\n"},  // 7 past 32 bits
   };
   current(kModelY623);
   for (const Case& c : cases) {
@@ -76,7 +77,7 @@ TEST_F(PortStateSwitches, MiniDumpMaskSetsOnePortAndAllMeansEveryPort) {
   const std::string port = std::to_string(hba.tableInst);
   const std::string heading = "\ninst " + port + " *** Mini Dump Capture Mask ";
 
-  EXPECT_EQ(mask({"SET", port.c_str(), "On", "3"}), 0u);
+  EXPECT_EQ(mask({"SET", port.c_str(), "On", "03"}), 0u);
   EXPECT_TRUE(shows(heading + "Setting ***\n"));
   EXPECT_TRUE(shows("Successfully saved the Mini Dump Capture Mask values.\n"));
   clearPrinted();
