@@ -22,7 +22,7 @@ namespace {
 
 /// The IPv6 enable bit of the port's `IPv6Options`.
 constexpr uint16_t kIPv6EnableBit = 0x8000;
-/// The characters the remove prompt reads.
+/// The characters the remove prompt reads, the most any choice reads.
 constexpr uint32_t kRemoveChoiceChars = 256;
 constexpr uint32_t kIPv6Groups = 8;
 
@@ -218,13 +218,11 @@ DiscoChoice readDiscoChoice(uint32_t chars) {
     return {false, optionNumber(kOptTarget)};
   }
   PRINT("%s", kChooseAllPrompt);
-  std::unique_ptr<char[]> answer(new char[chars + 1]);
-  if (ui_readUserInput(answer.get(), chars + 1) != 0) return {};
-  if (CORE_verifyNumStr(answer.get()) == 0) {
-    const long long number = strtoll(answer.get(), nullptr, 10);
-    return {false, static_cast<int64_t>(number)};
-  }
-  if (equalsIgnoringCase(answer.get(), kChooseAll)) return {true, 0};
+  char answer[kRemoveChoiceChars + 1] = {};
+  const uint32_t size = (chars < kRemoveChoiceChars ? chars : kRemoveChoiceChars) + 1;
+  if (ui_readUserInput(answer, size) != 0) return {};
+  if (CORE_verifyNumStr(answer) == 0) return {false, strtoll(answer, nullptr, 10)};
+  if (equalsIgnoringCase(answer, kChooseAll)) return {true, 0};
   return {};
 }
 
