@@ -668,7 +668,11 @@ TARV_EXPORT int32_t tarv_AddACHAPEntryInteractive(uint32_t instance);
 TARV_EXPORT int32_t tarv_AddADefaultBIDI_CHAPInteractive(uint32_t instance);
 TARV_EXPORT int32_t tarv_EditACHAPEntryInteractive(uint32_t instance);
 TARV_EXPORT int32_t tarv_DeleteACHAPEntryInteractive(uint32_t instance);
-/** The send-target dialogues: mark one for discovery at the next save, remove, clean. */
+/**
+ * The send-target dialogues: add one (persistent, as a pending target, or for discovery at the
+ * next save), mark one for discovery at the next save, remove, clean.
+ */
+TARV_EXPORT int32_t tarv_AddASendTargetInteractive(uint32_t instance);
 TARV_EXPORT int32_t tarv_MarkSendTargetForReDiscoveryInteractive(uint32_t instance);
 TARV_EXPORT int32_t tarv_RemoveASendTargetInteractive(uint32_t instance);
 TARV_EXPORT int32_t tarv_CleanASendTargetInteractive(uint32_t instance);

@@ -9,6 +9,7 @@
 #include "targets/chap_table.h"
 #include "targets/disco_login.h"
 #include "targets/lun_display.h"
+#include "targets/send_target_add.h"
 #include "targets/send_targets.h"
 #include "targets/target_commit.h"
 #include "targets/target_operations.h"
@@ -102,6 +103,10 @@ int32_t tarv_EditACHAPEntryInteractive(uint32_t instance) {
 
 int32_t tarv_DeleteACHAPEntryInteractive(uint32_t instance) {
   return interactive(instance, nullptr, hbaChap_Delete);
+}
+
+int32_t tarv_AddASendTargetInteractive(uint32_t instance) {
+  return interactive(instance, kSetTarget, hbaTgtDisco_AddSendTgt);
 }
 
 int32_t tarv_MarkSendTargetForReDiscoveryInteractive(uint32_t instance) {

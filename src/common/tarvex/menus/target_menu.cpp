@@ -7,6 +7,7 @@
 #include "core/core_errors.h"
 #include "core/trace.h"
 #include "framework/menu.h"
+#include "menus/discovery_menu.h"
 #include "menus/main_menu.h"
 #include "menus/menu_items.h"
 #include "params/option_table.h"
@@ -33,6 +34,7 @@ menuItem_t hbaTgt[] = {
     targetItem(nullptr, nullptr, "Add A Target", HBATGT_addTgt),
     targetItem(nullptr, nullptr, "Disable a Target", HBATGT_logoutTgt),
     targetItem(nullptr, nullptr, "Enable a Target", HBATGT_enableTgt),
+    targetItem(nullptr, nullptr, "Target Discovery Menu", HBATgtDisco_Menu),
     targetItem(nullptr, nullptr, "List LUN information", HBATGT_ListLun),
     targetItem("S", nullptr, "Save Target/CHAP changes", hbaTgt_saveToFlash),
     targetItem("SWA", nullptr, "Select HBA Port", selectPort),

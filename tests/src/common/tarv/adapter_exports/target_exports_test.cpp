@@ -45,6 +45,7 @@ TEST_F(TargetExports, TheSetTargetGuardRefusesWithItsTextAndChangesNothing) {
       {tarv_DisableATargetInteractive, kDefaultRefusal},
       {tarv_DeleteTargetInteractive, kDefaultRefusal},
       {tarv_BindTargetInteractive, kDefaultRefusal},
+      {tarv_AddASendTargetInteractive, kDefaultRefusal},
       {tarv_RemoveDiscoveredTargetInteractive, kDefaultRefusal},
   };
   for (const Case& c : cases) {

@@ -45,12 +45,13 @@ TEST_F(TargetMenu, ItsItemsShowUnderTheBannerAndThePortMenuLeadsToIt) {
   current(kModelJ339);
   typeInput("7\nE\nE\n");
   EXPECT_EQ(HBA_PORTLevelInfoAndOperationsMenu(), 0u);
-  EXPECT_TRUE(showsInOrder(
-      "HBA Target Menu",
-      {"Program Version: ", " 1. List Targets", " 2. Display Target Information", " 3. Bind Target",
-       " 4. Delete Target", " 5. Configure Target Parameters", " 6. Add A Target",
-       " 7. Disable a Target", " 8. Enable a Target", "List LUN information",
-       "Save Target/CHAP changes", "Select HBA Port", "Refresh", "Exit", "enter selection: "}));
+  EXPECT_TRUE(
+      showsInOrder("HBA Target Menu",
+                   {"Program Version: ", " 1. List Targets", " 2. Display Target Information",
+                    " 3. Bind Target", " 4. Delete Target", " 5. Configure Target Parameters",
+                    " 6. Add A Target", " 7. Disable a Target", " 8. Enable a Target",
+                    "Target Discovery Menu", "List LUN information", "Save Target/CHAP changes",
+                    "Select HBA Port", "Refresh", "Exit", "enter selection: "}));
   EXPECT_TRUE(showsInOrder("HBA Target Menu", {"PORT Level Info & Operations Menu"}));
   EXPECT_EQ(hbaTgtTbl.running, 0u);
 
