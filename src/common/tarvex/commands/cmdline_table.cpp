@@ -11,6 +11,7 @@
 #include "commands/port_config_switches.h"
 #include "commands/port_state_switches.h"
 #include "commands/registry.h"
+#include "commands/stats_switches.h"
 #include "commands/target_switches.h"
 #include "menus/version_display.h"
 
@@ -122,6 +123,19 @@ menuItem_t cmdline[] = {
                    cl_is_port_ready_params),
     argumentSwitch(68, "-btime", "BTIME", "Display Firmware Boot Time", cl_discplay_boottime,
                    cl_discplay_boottime_params),
+    argumentSwitch(120, "-dce", "DISCONNERR", "Display Connection Error Log",
+                   cl_discplay_connections_error, cl_discplay_connections_error_params),
+    argumentSwitch(121, "-statport", "STAT", "Display Port Statistics", cl_stat, cl_stat_params),
+    argumentSwitch(122, "-stathba", "SINFO", "Display HBA Statistics", cl_display_statistics,
+                   cl_display_statistics_params),
+    argumentSwitch(123, "-sreset", "SRESET", "Reset Port Statistics", cl_reset_statistics,
+                   cl_reset_statistics_params),
+    argumentSwitch(124, "-sresethba", "SRESETHBA", "Reset HBA Statistics", cl_resethba_statistics,
+                   cl_resethba_statistics_params),
+    argumentSwitch(125, "-sunreset", "SUNRESET", "Undo Reset Port Statistics",
+                   cl_UNreset_statistics, cl_UNreset_statistics_params),
+    argumentSwitch(126, "-sunresethba", "SUNRESET", "Undo Reset HBA Statistics",
+                   cl_UNresethba_statistics, cl_UNresethba_statistics_params),
     argumentSwitch(60, "-t", "DISPTGT", "Display Target Properties", cl_DispTgtProp,
                    cl_ReqHbaOptTgt_v2),
     argumentSwitch(61, "-tp", "DISPTGTFF", "Display Target Properties From Flash",

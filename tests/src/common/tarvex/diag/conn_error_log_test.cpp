@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "api/target_api.h"
 #include "base/ids.h"
@@ -18,6 +20,7 @@
 #include "params/option_table.h"
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
+#include "support/tarvex_run.h"
 
 namespace {
 
@@ -38,6 +41,12 @@ class ConnErrorLog : public LoadedPortsConsoleTest {
     std::copy(std::begin(kUnreachable), std::end(kUnreachable), entry.EntryInfo.IPAddr.IPAddress);
     EXPECT_EQ(RVSetDDBEntry(hba.device, &entry, kTarget), 0u);
     return static_cast<uint32_t>(hba.tableInst);
+  }
+  /// Runs tarvex in a new process on this case's simulated host.
+  static ProgramRun runTarvex(const std::vector<std::string>& arguments) {
+    const std::string tarvex =
+        (std::filesystem::path(simctl::runnerPath()).parent_path() / "tarvex").string();
+    return runProgram(tarvex, arguments);
   }
   /// The first labelled entry block of `text`, from its index line to its count of errors.
   static std::string entryBlock(const std::string& text) {
@@ -157,6 +166,32 @@ TEST_F(ConnErrorLog, ExportMenuItemAsksForAName) {
   EXPECT_EQ(hbaDiag_exportConnectionErrors(), 0u);
   EXPECT_NE(fileText(path).find("Entry Type               : Close cause (0x1)\n"),
             std::string::npos);
+}
+
+TEST_F(ConnErrorLog, SwitchShowsOnePortOrEveryPortAndExportsThemAll) {
+  const uint32_t y512 = failLogin(kModelY512);
+  const uint32_t j327 = failLogin(kModelJ327);
+  const std::string one = std::to_string(y512);
+  ProgramRun run = runTarvex({"-dce", one});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(run.out.find("inst " + one + " Entry Index: 0\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Entry Type               : Close cause (0x1)\n"), std::string::npos);
+
+  run = runTarvex({"-dce", one, "9"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("(for Iarget ID: 9) = 0x0 (0)"), std::string::npos) << run.out;
+  EXPECT_EQ(runTarvex({"-dce", one, "5", "1"}).status, 100);
+
+  // Every port: the first overwrites the file, the others append to it.
+  const std::string path = scratchPath("all.txt");
+  writeText(path, "old content\n");
+  run = runTarvex({"-dce", "-CEFILE", path});
+  EXPECT_EQ(run.status, 0) << run.text;
+  const std::string file = fileText(path);
+  EXPECT_EQ(file.find("old content"), std::string::npos);
+  EXPECT_NE(file.find("inst " + one + " Entry Index: 0\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("inst " + std::to_string(j327) + " Entry Index: 0\n"), std::string::npos);
+  EXPECT_EQ(runTarvex({"-dce", "-CEFILE", "/dev/full"}).status, int(CORE_ERR_WRITE_FAILED));
 }
 
 // Entries of a log of the test's own, through the formatter into a file.
