@@ -113,14 +113,15 @@ uint32_t cl_beaconing() {
     HBA_setCurrentInstance(optionPort());
     return change();
   }
+  // Any failing port fails the line; a sum of device statuses could wrap to 0.
   CurrentPortScope restore;
-  uint32_t sum = 0;
+  bool failed = false;
   for (int32_t slot = 0; slot < kMaxPorts; ++slot) {
     if (HBA_getHBA(slot) == nullptr) continue;
     HBA_setCurrentInstance(static_cast<uint32_t>(slot));
-    sum += change();
+    if (change() != 0) failed = true;
   }
-  return sum != 0 ? CORE_ERR_INV : CORE_STATUS_GOOD;
+  return failed ? CORE_ERR_INV : CORE_STATUS_GOOD;
 }
 
 uint32_t cl_displayNeigborCache() {

@@ -163,13 +163,13 @@ uint32_t cl_minidump_mask_params(uint32_t count, char** arguments) {
   }
   // "all" is every present port, whatever -I holds.
   CurrentPortScope restore;
-  uint32_t sum = 0;
+  bool failed = false;
   for (int32_t slot = 0; slot < kMaxPorts; ++slot) {
     const hbaEntry_t* hba = HBA_getHBA(slot);
     if (hba == nullptr) continue;
-    sum += maskOnPort(request, static_cast<uint32_t>(hba->tableInst));
+    if (maskOnPort(request, static_cast<uint32_t>(hba->tableInst)) != 0) failed = true;
   }
-  return sum != 0 ? CORE_ERR_INV : CORE_STATUS_GOOD;
+  return failed ? CORE_ERR_INV : CORE_STATUS_GOOD;
 }
 
 uint32_t cl_minidump_mask() { return CORE_STATUS_GOOD; }
