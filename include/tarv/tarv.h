@@ -830,6 +830,60 @@ TARV_EXPORT const TARV_STATUS_INFO* tarv_GetStatusTable(uint32_t* count);
 /** The description of a code of the table; "Unknown Error" for any other code. */
 TARV_EXPORT const char* tarv_GetStatusDescription(int64_t code);
 
+/* ---------------------------------------------------------------------------------------------
+ * Diagnostics
+ *
+ * Per-port exports as those of the port configuration: each makes the instance current, and it
+ * stays current. Each runs the dialogue or display of the diagnostic menu's item of that name on
+ * the console and returns its result. An export whose operation the driver does not offer prints
+ * that the feature is not supported and returns 0, doing nothing.
+ * ------------------------------------------------------------------------------------------- */
+
+/** Ask a file and save the firmware's crash record, flash and NVRAM, or core dump into it. */
+TARV_EXPORT int32_t tarv_RetrieveFWCrashRecordInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_RetrieveFWFlashAndNVRAMRecordInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_RetrieveFWCoredumpRecordInteractive(uint32_t instance);
+/**
+ * The statistics of the port at HBA or port level, shown against the last reset; 0, 103 without
+ * a port, 135 when they cannot be read. The resets save the baseline that later displays subtract
+ * (ResetStatistics and ResetPortStatistics at port level, ResetHBAStatistics at HBA level); 0,
+ * 1 when the baseline cannot be written, 113, 135.
+ */
+TARV_EXPORT int32_t tarv_DisplayHBALevelStatisticsInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DisplayPortStatisticsInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ResetStatisticsInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ResetHBAStatisticsInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ResetPortStatisticsInteractive(uint32_t instance);
+/** Ask an address, a count and a packet size and ping from the port; a lost ping is printed. */
+TARV_EXPORT int32_t tarv_PingTargetInteractive(uint32_t instance);
+/** Ask and run the internal or external loopback test, or the read/write buffer test. */
+TARV_EXPORT int32_t tarv_PerformLoopBackTestInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_PerformReadWriteBufferTestInteractive(uint32_t instance);
+/** Switch the beaconing of the port's LEDs on or off. */
+TARV_EXPORT int32_t tarv_StartBeaconingTestInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_StopBeaconingTestInteractive(uint32_t instance);
+/** The ARP table; 0, 166 when it cannot be read. */
+TARV_EXPORT int32_t tarv_DisplayARPTableInteractive(uint32_t instance);
+/** The IPv6 neighbour, destination, default router and local prefix tables; 131 without IPv6. */
+TARV_EXPORT int32_t tarv_DisplayNeighborCacheIPv6Interactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DisplayDestinationCacheIPv6Interactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DisplayDefaultRouterListIPv6Interactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DisplayLocalPrefixListIPv6Interactive(uint32_t instance);
+/**
+ * The connection error log of the port, decoded, on the console; or, after asking a file name,
+ * written into that file (an empty name writes nothing and gives 0). 0, 102 when the log cannot
+ * be read, 110 when the file does not open, 113 without a port, 125 when a write to it fails.
+ */
+TARV_EXPORT int32_t tarv_DisplayConnectionErrorLogInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ExportConnectionErrorLogInteractive(uint32_t instance);
+/**
+ * Sets *status to 16 when the port's link is up, else 0: from the state read at load when
+ * useStored is non-zero, else fresh from the port. 0, 1 when the port cannot be read, 100 for a
+ * NULL status (nothing selected).
+ */
+TARV_EXPORT int32_t tarv_GetHBAPortLinkStatus(uint32_t instance, uint32_t* status,
+                                              uint32_t useStored);
+
 #ifdef __cplusplus
 }
 #endif

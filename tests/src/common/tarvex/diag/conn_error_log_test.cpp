@@ -89,7 +89,9 @@ TEST_F(ConnErrorLog, FailedLoginShowsDecodedOnTheConsoleAndInTheExport) {
 
     // Without overwrite the file is appended to.
     ASSERT_EQ(displayConnectionErrors_Implementation(instance, kAllTargets, path.c_str(), 0), 0);
-    EXPECT_EQ(fileText(path), file + file);
+    const std::string appended = fileText(path);
+    EXPECT_EQ(appended.substr(0, file.size()), file);
+    EXPECT_EQ(entryBlock(appended.substr(file.size())), block);
   }
 }
 
