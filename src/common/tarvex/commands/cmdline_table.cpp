@@ -3,6 +3,7 @@
 // them first; the parser reads nothing else.
 #include "commands/command_frame.h"
 #include "commands/diag_switches.h"
+#include "commands/discovery_switches.h"
 #include "commands/help_printers.h"
 #include "commands/image_switches.h"
 #include "commands/isns_switches.h"
@@ -161,5 +162,31 @@ menuItem_t cmdline[] = {
     argumentSwitch(76, "-pet", "ENTGT", "Enable Target", cl_enable_target, cl_enable_target_params),
     argumentSwitch(77, "-pad", "ENTGT", "Display All Target Slots", cl_display_all_targets,
                    cl_ReqHba),
+    argumentSwitch(90, "-stadd", "STADD", "Add a Send Target", cl_add_send_target,
+                   cl_add_send_target_params),
+    argumentSwitch(91, "-stdsp", "STADD", "Display Send Targets", cl_display_send_targets,
+                   cl_ReqHba),
+    argumentSwitch(92, "-strem", "STREM", "Remove a Send Target", cl_rem_send_target,
+                   cl_rem_send_target_params),
+    argumentSwitch(93, "-strema", "STREMA", "Remove All Send Targets", cl_rem_all_send_targets,
+                   cl_ReqHba),
+    argumentSwitch(94, "-strd", "STADD", "Rediscover a Send Target", cl_redisco_targets,
+                   cl_redisco_target_params),
+    argumentSwitch(95, "-dtdsp", "DTDSP", "Display Discovered Targets", cl_display_disco_targets,
+                   cl_ReqHba),
+    argumentSwitch(96, "-dtrem", "DTREM", "Remove a Discovered Target", cl_remove_disco_target,
+                   cl_disco_target_params),
+    argumentSwitch(97, "-dtrema", "DTREMA", "Remove All Discovered Targets",
+                   cl_remove_all_disco_targets, cl_ReqHba),
+    argumentSwitch(98, "-dtli", "DTLI", "Login and Persist a Discovered Target",
+                   cl_login_disco_target, cl_disco_target_params),
+    argumentSwitch(99, "-dtlia", "DTLIA", "Login and Persist All Discovered Targets",
+                   cl_login_all_disco_targets, cl_ReqHba),
+    argumentSwitch(100, "-dtdupp", "DTDUPP", "Duplicate a Persistent Target",
+                   cl_duplicate_persist_target, cl_disco_target_params),
+    argumentSwitch(101, "-dtdupd", "DTDUPD", "Duplicate a Discovered Target",
+                   cl_duplicate_disco_target, cl_disco_target_params),
+    argumentSwitch(102, "-dtdspa", "DTDSPA", "Display All Discovered Targets",
+                   cl_display_all_disco_targets, cl_ReqHba),
     kMenuEndItem,
 };
