@@ -54,14 +54,15 @@ int32_t hbaTgt_saveToFlashByInst(uint32_t instance) {
   if (hba == nullptr) return CORE_ERR_NO_HBA;
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
 
-  // The CHAP save writes the changed entries and then the targets that use them; its failure
-  // ends the save before anything else is written.
-  if (const int32_t chap = hbaChap_saveToFlashByInst(instance); chap != CORE_STATUS_GOOD) {
-    return chap;
-  }
-  int32_t result = CORE_STATUS_GOOD;
-  if (hbaTgt_saveTgtsByHBA(hba, HBA_GetDevice(static_cast<int32_t>(instance)), instance) !=
-      CORE_STATUS_GOOD) {
+  // The CHAP save writes the changed entries and then the targets that use them. A failed CHAP
+  // write ends the save before anything else is written; a failed target write inside it is the
+  // targets' failure, after which the send targets are still saved.
+  const int32_t chap = hbaChap_saveToFlashByInst(instance);
+  if (chap != CORE_STATUS_GOOD && chap != CORE_ERR_DDB_SAVE_FAIL) return chap;
+  int32_t result = chap;
+  if (result == CORE_STATUS_GOOD &&
+      hbaTgt_saveTgtsByHBA(hba, HBA_GetDevice(static_cast<int32_t>(instance)), instance) !=
+          CORE_STATUS_GOOD) {
     result = CORE_ERR_DDB_SAVE_FAIL;
   }
   if (result == CORE_STATUS_GOOD) result = saveBootSettings(hba, instance);

@@ -23,9 +23,9 @@ inline constexpr uint32_t kAskAnswerChars = 128;
 inline constexpr uint32_t kAskSerialChars = 255;
 inline constexpr uint32_t kAskNameChars = 224;
 
-/// The per-port save: CHAP entries (whose failure ends it), targets (a failure becomes 122), boot
-/// settings when marked and the targets were written (0 or 139), then the send targets whatever
-/// came before. 0, 103 without port, or the first failure.
+/// The per-port save: CHAP entries (a failed write, 121, ends it), targets (a failure becomes 122,
+/// also when the CHAP save wrote them), boot settings when marked and the targets were written (0
+/// or 139), then the send targets whatever came before. 0, 103 without port, or the first failure.
 int32_t hbaTgt_saveToFlashByInst(uint32_t instance);
 /// Logs out every slot marked for logout or change (not flash-only boot edits), writes the named
 /// modified entries, then reserves the ids of and writes the persistent send targets. The first

@@ -17,6 +17,7 @@
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "support/tarvex_run.h"
+#include "targets/send_targets.h"
 #include "targets/target_commit.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
@@ -239,6 +240,32 @@ TEST_F(TargetCommit, AFailedChapSaveEndsTheSaveAndItsEditSurvivesTheReread) {
   EXPECT_EQ(hbaTgt_saveToFlashByInst(inst), 0);
   EXPECT_EQ(hba.BootcodeInfo.modified, 0u);
   EXPECT_EQ(HBA_checkForChanges(inst), 0);
+}
+
+TEST_F(TargetCommit, ATargetFailureInsideTheChapSaveStillSavesTheSendTargets) {
+  hbaEntry_t& hba = portWithSession(kModelY623);
+  const uint32_t inst = instance(hba);
+  auto entry = std::make_unique<ChapTblEntry>();
+  std::strcpy(reinterpret_cast<char*>(entry->ce.ChapName), "written");
+  entry->modified = 1;
+  hba.ChapTbl.ct[kChapFirstOrdinary] = std::move(entry);
+  hba.ChapTbl.modified = 1;
+  hba.BootcodeInfo.modified = 1;
+  auto portal = std::make_unique<sendTarget_t>();
+  portal->address = ISCSIIPADDR{{192, 0, 2, 100}, 0, 0};
+  portal->modified = 1;
+  sendTarget_t* sendTarget = appendSendTarget(&hba, std::move(portal));
+  // The CHAP entry is written; the logout of the unbound session is refused.
+  ASSERT_EQ(HBATGT_ReIndexTgt(inst, kHeld, 0, kReIndexUnbind), 0);
+  ASSERT_TRUE(simctl::ignoreLogouts(port(hba), 1));
+  ASSERT_TRUE(simctl::failMailbox(port(hba), kForcedLogoutCommands));
+
+  EXPECT_EQ(hbaTgt_saveToFlashByInst(inst), int32_t(CORE_ERR_DDB_SAVE_FAIL));
+  EXPECT_EQ(hba.ChapTbl.modified, 0u);
+  EXPECT_EQ(hba.TgtTbl[kHeld].logout, 1);
+  EXPECT_EQ(hba.BootcodeInfo.modified, 1u);
+  EXPECT_EQ(sendTarget->modified, 0u);
+  EXPECT_NE(hba.discoTgtList, nullptr);
 }
 
 TEST_F(TargetCommit, TheMenuItemOfABootingAdapterShowsItsNoticeAndStillReturnsAFailure) {
