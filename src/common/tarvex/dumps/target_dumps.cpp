@@ -201,6 +201,7 @@ void dump_HBATgtEntry(uint32_t instance, uint32_t level, const TGTENTRY* table,
 
 void dump_DEVICEENTRYISCSI(uint32_t instance, uint32_t level, const DEVICEENTRYISCSI* entry,
                            const void* /*unused*/, const char* heading, uint32_t targetId) {
+  trace_entering(__LINE__, __FILE__, "dump_DEVICEENTRYISCSI", "dump_DEVICEENTRYISCSI", nullptr);
   const auto lineLevel = static_cast<int32_t>(level);
   if (trace_is_trace_needed(lineLevel) != 1) return;
   if (entry == nullptr) {
@@ -218,6 +219,8 @@ void dump_DEVICEENTRYISCSI(uint32_t instance, uint32_t level, const DEVICEENTRYI
               kEntryLabel);
   dump_fields(instance, level, record, kEntryInfoFields, kEntryLabel);
   LOG_AT(lineLevel, "End of target Id: 0x%x (%u)\n", targetId, targetId);
+  trace_entering(__LINE__, __FILE__, "End of dump_DEVICEENTRYISCSI", "End of dump_DEVICEENTRYISCSI",
+                 nullptr);
 }
 
 void dump_HBACHAPTBL(uint32_t instance, uint32_t level, const HBACHAPTBL* table,

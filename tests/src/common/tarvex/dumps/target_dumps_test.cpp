@@ -42,25 +42,27 @@ TEST_F(TargetDumps, AnEntryIsFramedByItsTargetId) {
   std::strcpy(reinterpret_cast<char*>(entry.EntryInfo.iSCSIName), "iqn.x:dumped");
   dump_DEVICEENTRYISCSI(0, kDumpLevel, &entry, nullptr, "After call RVSetDDBEntry", 5);
   const std::string text = printed();
-  EXPECT_EQ(text.find("After call RVSetDDBEntry\n"), 0u) << text;
+  // The entering line comes before the gate, the heading after it.
+  EXPECT_EQ(text.find("Entering: dump_DEVICEENTRYISCSI\nAfter call RVSetDDBEntry\n"), 0u) << text;
   EXPECT_TRUE(shows("target Id: 0x5 (5)\n"));
   EXPECT_TRUE(shows("DeviceInfo.deviceType"));
   EXPECT_TRUE(shows("DeviceInfo.portNumber =0xcbc(3260)"));
   EXPECT_TRUE(shows("DeviceInfo.IPv6FlowLabel"));
   EXPECT_TRUE(shows("ddb->EntryInfo.PortalCount =0x2(2)"));
   EXPECT_TRUE(shows("ddb->ddbiceInfo.Reserved"));
-  const std::string end = "End of target Id: 0x5 (5)\n";
+  const std::string end = "End of target Id: 0x5 (5)\nEntering: End of dump_DEVICEENTRYISCSI\n";
   EXPECT_EQ(text.rfind(end), text.size() - end.size()) << text;
 }
 
 TEST_F(TargetDumps, AMissingEntryOrASwitchThatIsOffWritesItsReasonOnly) {
   dump_DEVICEENTRYISCSI(0, kDumpLevel, nullptr, nullptr, "heading", 1);
-  EXPECT_EQ(printed(), "ddb == NULL .\n");
+  EXPECT_EQ(printed(), "Entering: dump_DEVICEENTRYISCSI\nddb == NULL .\n");
   clearPrinted();
   DEVICEENTRYISCSI entry{};
   settings().iscsi_cli_trace_output_dump_mem_ddb.value = 0;
   dump_DEVICEENTRYISCSI(0, kDumpLevel, &entry, nullptr, "heading", 1);
-  EXPECT_EQ(printed(), "! cfg->iscsi_cli_trace_output_dump_mem_ddb.\n");
+  EXPECT_EQ(printed(),
+            "Entering: dump_DEVICEENTRYISCSI\n! cfg->iscsi_cli_trace_output_dump_mem_ddb.\n");
   clearPrinted();
   settings().iscsi_cli_trace_level.value = TraceLevel::Warning;
   dump_DEVICEENTRYISCSI(0, kDumpLevel, &entry, nullptr, "heading", 1);
