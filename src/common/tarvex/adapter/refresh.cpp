@@ -33,6 +33,7 @@
 #include "ports/version_gates.h"
 #include "targets/chap_table.h"
 #include "targets/target_commit.h"
+#include "targets/target_table.h"
 
 namespace {
 
@@ -90,11 +91,23 @@ PendingSlots takePendingSlots(hbaEntry_t& hba) {
 }
 
 /// Puts the marked slots back over what the re-read found, so that the next save retries them
-/// instead of losing the edit.
+/// instead of losing the edit. The targets an iSNS server lists were merged while those slots were
+/// out of the table, so one may sit in a kept slot or double a kept entry: they are merged again
+/// around the kept slots.
 void restorePendingSlots(hbaEntry_t& hba, PendingSlots& kept) {
   if (kept.empty() || hba.TgtTbl == nullptr) return;
+  bool listed = false;
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+    TGTENTRY& tgt = hba.TgtTbl[slot];
+    if (tgt.dev != nullptr && isUnsavedIsnsEntry(*tgt.dev) && tgt.modified == 0 &&
+        tgt.logout == 0) {
+      tgt = TGTENTRY{};
+      listed = true;
+    }
+  }
   for (auto& [slot, tgt] : kept) hba.TgtTbl[slot] = std::move(tgt);
   LOG_TRACE("inst %d kept %zu target slots still marked\n", hba.tableInst, kept.size());
+  if (listed) HBA_loadisnsTgts(&hba, hba.device, static_cast<uint32_t>(hba.tableInst));
 }
 
 /// The CHAP entries that a save left marked, by index.

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "access/passthru.h"
+#include "adapter/refresh.h"
 #include "api/target_api.h"
 #include "base/text.h"
 #include "core/config.h"
@@ -222,6 +223,46 @@ TEST_F(TargetsLoad, APortalBeyondTheEightSessionIdentifiersOfItsTargetIsLeftOut)
     ++unsaved;
   }
   EXPECT_EQ(unsaved, 2u);
+}
+
+TEST_F(TargetsLoad, AReReadMergesTheListedTargetsAroundTheSlotsStillMarked) {
+  const ISCSIIPADDR kListedPortal{{192, 0, 2, 100}, 0, 0};
+  // A marked entry in the slot the merge takes first hides no listed target, and a marked entry
+  // that is a listed target is not listed twice.
+  struct Case {
+    const char* name;  ///< of the marked entry
+    uint32_t slot;
+    uint32_t listed;  ///< unsaved entries after the re-read
+  };
+  for (const Case& c : {Case{"iqn.2026-01.example.store:edited", kFirstNewTargetSlot, 3},
+                        Case{"iqn.2026-01.example.store:disk0", 10, 2}}) {
+    SCOPED_TRACE(c.name);
+    hbaEntry_t& hba = loadFirstPortOf("Y623");
+    const auto instance = static_cast<uint32_t>(hba.tableInst);
+    useIsnsServer(hba);
+    ASSERT_EQ(HBA_LoadDDBs(instance, 'r'), RVXGT_NONE);
+    TGTENTRY& marked = hba.TgtTbl[c.slot];
+    marked = TGTENTRY{};
+    marked.dev = namedEntry(c.name, c.slot);
+    marked.dev->EntryInfo.IPAddr = kListedPortal;
+    marked.modified = 1;
+
+    ASSERT_EQ(HBA_RefreshByInst(instance), 0);
+    ASSERT_NE(hba.TgtTbl[c.slot].dev, nullptr);
+    EXPECT_EQ(textOf(hba.TgtTbl[c.slot].dev->EntryInfo.iSCSIName), c.name);
+    EXPECT_EQ(hba.TgtTbl[c.slot].modified, 1);
+    uint32_t unsaved = 0;
+    uint32_t named = 0;
+    for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+      const DEVICEENTRYISCSI* entry = hba.TgtTbl[slot].dev.get();
+      if (entry == nullptr) continue;
+      unsaved += entry->DDBLink == kDdbLinkNotSaved;
+      named += textOf(entry->EntryInfo.iSCSIName) == c.name;
+    }
+    EXPECT_EQ(unsaved, c.listed);
+    EXPECT_EQ(named, 1u);
+    unloadPorts();
+  }
 }
 
 }  // namespace
