@@ -345,4 +345,25 @@ TEST_F(TargetSwitches, APortTakesNewPersistentTargetsUntilItsSlotsAreFull) {
   }
 }
 
+TEST_F(TargetSwitches, ABootTargetWhileBootIsEnabledIsConfiguredInFlashOnly) {
+  hbaEntry_t& hba = current(kModelY623);
+  const auto driver = static_cast<uint32_t>(hba.driverInst);
+  const std::string port = std::to_string(hba.tableInst);
+  ProgramRun run =
+      newProcess({"-pa", port, "192.0.2.100", "-INAME", "iqn.2026-01.example.store:disk1"});
+  ASSERT_EQ(run.status, 0) << run.text;
+  ASSERT_EQ(simctl::targetState(driver, 2), kDeviceSessionActive);
+  ASSERT_TRUE(simctl::setBootSettings(driver, 0x100, 0x80 | 2, 0));
+
+  run = newProcess({"-tc", port, "2", "TGTKATO", "45"});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(run.out.find("The target being configured is a boot target and\n"), std::string::npos)
+      << run.out;
+  // The session of the disk the host runs from stays; the flash entry has the new value.
+  EXPECT_EQ(simctl::targetState(driver, 2), kDeviceSessionActive);
+  run = newProcess({"-tp", port, "2"});
+  EXPECT_NE(run.out.find("TGT_KeepAliveTimeout                :  45\n"), std::string::npos)
+      << run.out;
+}
+
 }  // namespace
