@@ -1,5 +1,6 @@
 #include "model/targets.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -64,17 +65,19 @@ void loadPersistentTargets(Host& host, uint32_t port) {
   PortState& state = host.state->ports[port];
   memset(state.ddbs, 0, sizeof state.ddbs);
   const Model& model = host.modelOfPort(port);
-  uint32_t slot = 0;
-  for (uint32_t index = 0; index < model.maxFlashDdbs && slot < model.maxRamDdbs; ++index) {
+  // A persistent entry's target id is its flash index: it comes back in the RAM slot of that
+  // index, so that the next write of the slot lands on its own flash copy.
+  const uint32_t count = std::min<uint32_t>(model.maxFlashDdbs, model.maxRamDdbs);
+  for (uint32_t index = 0; index < count; ++index) {
     const MutableBytes entry = flashTargetEntry(host, port, index);
     if (get16(entry, wire::kDdbMarker) != wire::kDdbMarkerValue) continue;
-    RamDdb& ram = state.ddbs[slot++];
+    RamDdb& ram = state.ddbs[index];
     memcpy(ram.entry, entry.data(), sizeof ram.entry);
     put16(ram.entry, wire::kDdbLink, static_cast<uint16_t>(index));
     const bool disabled = (get16(entry, wire::kDdbOptions) & wire::kDdbOptionDisabled) != 0;
     ram.state = !disabled && network::reachable(entry) ? wire::kTargetSessionActive
                                                        : wire::kTargetNoConnection;
-    loginTried(host, port, slot - 1, wire::kTargetUnassigned);
+    loginTried(host, port, index, wire::kTargetUnassigned);
   }
 }
 

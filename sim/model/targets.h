@@ -36,8 +36,8 @@ bool reachable(Bytes entry);
 
 namespace sim {
 
-/// Fills the port's RAM table from the flash entries that carry the validity marker; reachable
-/// targets log in.
+/// Fills the port's RAM table from the flash entries that carry the validity marker, each in the
+/// RAM slot of its flash index and linked to it; reachable targets log in.
 void loadPersistentTargets(Host& host, uint32_t port);
 
 /// The number of assigned RAM entries (state not 0).

@@ -71,14 +71,14 @@ TEST_F(TargetCommit, SavedEntriesSurviveAPowerCycleAndANewLoad) {
     hbaEntry_t* again = HBA_getHBA(static_cast<int32_t>(inst));
     ASSERT_NE(again, nullptr);
     ASSERT_NE(again->TgtTbl, nullptr);
-    // The firmware packs its running entries from slot 0, each linked to its persistent slot; the
-    // session that was never saved went with the power cycle.
+    // The firmware loads each persistent entry into the slot of its flash index; the session
+    // that was never saved went with the power cycle.
     uint32_t loaded = 0;
     for (uint32_t slot = 0; slot < kTargetSlots; ++slot)
       loaded += again->TgtTbl[slot].dev != nullptr;
     EXPECT_EQ(loaded, 1u);
-    ASSERT_NE(again->TgtTbl[0].dev, nullptr);
-    EXPECT_EQ(textOf(again->TgtTbl[0].dev->EntryInfo.iSCSIName), name);
+    ASSERT_NE(again->TgtTbl[7].dev, nullptr);
+    EXPECT_EQ(textOf(again->TgtTbl[7].dev->EntryInfo.iSCSIName), name);
     // So does a new process.
     const std::string tarvex =
         (std::filesystem::path(simctl::runnerPath()).parent_path() / "tarvex").string();
@@ -184,8 +184,9 @@ TEST_F(TargetCommit, TheLeaveMenuQuestionSavesRefreshesOrKeeps) {
     bool saved;
     bool kept;
   };
-  for (const Case& c :
-       {Case{"RR\n", false, true}, Case{"r\n", false, false}, Case{"\n", true, false}}) {
+  // The last answer is the end of input, which keeps the changes pending.
+  for (const Case& c : {Case{"RR\n", false, true}, Case{"r\n", false, false},
+                        Case{"\n", true, false}, Case{"", false, true}}) {
     SCOPED_TRACE(c.answer);
     hbaEntry_t& hba = portWithSession(kModelY623);
     const uint32_t simPort = port(hba);
