@@ -1,6 +1,7 @@
 // The command table of the command line: one row per switch, ended by the "NULL CMD" row. A row
 // names the handler and, for switches with positional arguments, the parameter handler that checks
 // them first; the parser reads nothing else.
+#include "commands/chap_switches.h"
 #include "commands/command_frame.h"
 #include "commands/diag_switches.h"
 #include "commands/discovery_switches.h"
@@ -188,5 +189,16 @@ menuItem_t cmdline[] = {
                    cl_duplicate_disco_target, cl_disco_target_params),
     argumentSwitch(102, "-dtdspa", "DTDSPA", "Display All Discovered Targets",
                    cl_display_all_disco_targets, cl_ReqHba),
+    argumentSwitch(80, "-dspchap", "DSPCHAP", "Display CHAP Table", cl_displayCHAP,
+                   cl_displayCHAP_params),
+    argumentSwitch(81, "-chapmap", "CHAPMAP", "Display Targets Using CHAP Entries",
+                   cl_displayCHAPmap, cl_displayCHAPmap_params),
+    argumentSwitch(82, "-linkchap", "LINKCHAP", "Assign a CHAP Entry to a Target", cl_linkCHAP,
+                   cl_linkCHAP_params),
+    argumentSwitch(83, "-addchap", "ADDCHAP", "Add a CHAP Entry", cl_addCHAP, cl_addCHAP_params),
+    argumentSwitch(84, "-defbidi", "DEFBIDI", "Set the Default BIDI CHAP Entry", cl_defBIDI,
+                   cl_defBIDI_params),
+    argumentSwitch(85, "-edchap", "EDCHAP", "Edit a CHAP Entry", cl_edCHAP, cl_edCHAP_params),
+    argumentSwitch(86, "-delchap", "EDCHAP", "Delete a CHAP Entry", cl_delCHAP, cl_delCHAP_params),
     kMenuEndItem,
 };

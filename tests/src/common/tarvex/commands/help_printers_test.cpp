@@ -98,7 +98,8 @@ TEST_F(HelpPrinters, SwitchesWithoutACommandAreMarkedNotAvailable) {
   EXPECT_LT(indexOf(old, "    tarvex -b <hba_port_inst>"), old.size());
   const std::vector<std::string> codes = errorInfoLines();
   EXPECT_LT(indexOf(codes, "    -ei:"), codes.size());
-  EXPECT_LT(indexOf(codes, "    -addchap:   (not available)"), codes.size());
+  EXPECT_LT(indexOf(codes, "    -cpbootcode:   (not available)"), codes.size());
+  EXPECT_LT(indexOf(codes, "    -addchap:"), codes.size());
 }
 
 TEST_F(HelpPrinters, HelpCarriesItsSectionsAfterTheSwitches) {
