@@ -112,9 +112,9 @@ bool chooseMode(uint32_t instance, const hbaEntry_t& hba, uint32_t* mode, uint32
     PRINT("(1) Wrap Plug\n");
     PRINT("(2) Media Convert\n");
     PRINT("Copper External Loopback Type:");
-    uint32_t plug = 0;
-    if (!readNumber(answer, &plug)) return false;
-    if (plug == 1) *mode += kLoopbackWrapPlug;
+    // Any number but 1 is a media converter, however many digits it has.
+    if (ui_readUserInput(answer, kAnswerSize) != 0 || CORE_verifyNumStr(answer) != 0) return false;
+    if (strtoul(answer, nullptr, 10) == 1) *mode += kLoopbackWrapPlug;
   }
   return true;
 }

@@ -58,8 +58,11 @@ uint32_t readSourceFlag(uint32_t* flag) {
     *flag = V6_ADDRESS_FLAG[0];
     return CORE_STATUS_GOOD;
   }
-  // Bounded so that a long run of digits cannot overflow; any such value is out of range anyway.
-  const int32_t choice = strlen(answer) > 2 ? -1 : leadingDigits(answer);
+  // Leading zeros name the same choice; past them, a long run of digits is out of range anyway
+  // and is not summed, so that it cannot overflow.
+  const char* digits = answer;
+  while (digits[0] == '0' && digits[1] != '\0') ++digits;
+  const int32_t choice = strlen(digits) > 2 ? -1 : leadingDigits(digits);
   if (choice < 0 || static_cast<size_t>(choice) >= V6_ADDRESS_FLAG.size()) {
     PRINT("Invalid selection\n");
     return CORE_ERR_INV;

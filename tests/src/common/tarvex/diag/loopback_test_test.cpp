@@ -106,6 +106,8 @@ TEST_F(Loopback, TheDialogueRunsWhatWasAnswered) {
        "Copper External Loopback Type:", true},
       {"kind 7 is no kind", kModelY512, "y\n1\n7\n", 100, "Invalid input.\n", false},
       {"count not digits", kModelY512, "y\n1x\n", 100, "Invalid input.\n", false},
+      {"a long number is a media converter too", kModelY512, "y\n1\n2\n12345678901\nn\n", 0,
+       "LoopBack Success : 1\n", true},
       {"wrap plug answer not digits", kModelY512, "y\n1\n2\nplug\n", 100, "Invalid input.\n",
        false},
       {"copper J315 is never asked the kind", kModelJ315, "y\n1\n\n", 0,

@@ -69,6 +69,8 @@ TEST_F(PingDialog, AnswersDecideWhetherAndWhatIsPinged) {
       {"size not digits", "192.0.2.100\n1\n-5\n", 100, "Only digits are allowed\n", true},
       {"size too large", "192.0.2.100\n1\n64001\n", 100, "Packet Size allowed range", true},
       {"IPv6 source out of range", "2001:db8::100\n1\n\n4\n", 100, "Invalid selection\n", true},
+      {"IPv6 source with leading zeros", "2001:db8::100\n1\n\n003\n", 0, "Ping to 2001:db8::100 ",
+       true},
       {"IPv6 source empty", "2001:db8::100\n1\n\n\n", 0, "Ping to 2001:db8::100 ", true},
       {"end of input", "", 100, "Enter an IP Address:", false},
   };
