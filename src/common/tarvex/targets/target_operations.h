@@ -22,7 +22,9 @@ uint32_t HBATGT_TgtDelete();
 int32_t HBATGT_RemoveAllTgts(uint32_t instance, uint32_t unused);
 /// Disables a logged-in target (`targetId` or kTgtPrompt): logout with kTgtLogoutDisable, then
 /// the entry written disabled. 0, 100, 103, kTgtWrongState ("Target is not in enabled state.") or
-/// the device failure; a boot target while boot is enabled gives the notice and 151.
+/// the device failure; a boot target while boot is enabled gives the notice and 151; a user
+/// without write privilege gets 169 before the session is touched. Defined beside the commit
+/// (adapter/target_state.cpp): it passes the privilege gate and uses the one-port refresh.
 int32_t hbaTgt_logoutTgtByInstance(uint32_t instance, int32_t targetId);
 /// Enables a disabled target; the same codes ("Target is not in disabled stated.").
 int32_t hbaTgt_enableTgtByInstance(uint32_t instance, int32_t targetId);
