@@ -46,9 +46,10 @@ uint32_t cl_AddTarget();
 /// or the save's failure is the result. A boot target while boot is enabled gets the notice and
 /// is written to flash only.
 uint32_t cl_SETTGT();
-/// -pdt and -pet: the target disabled or enabled; a boot target while boot is enabled gets the
-/// not-editable notice, nothing changes, and the result is 151.
+/// -pdt: the target disabled; a boot target while boot is enabled gets the not-editable notice,
+/// nothing changes, and the result is 151.
 uint32_t cl_logout_target();
+/// -pet: the target enabled; 100 without a port or target value.
 uint32_t cl_enable_target();
 
 // Parameter handlers: 0 when the handler may run, else its result.

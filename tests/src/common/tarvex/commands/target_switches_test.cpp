@@ -366,4 +366,23 @@ TEST_F(TargetSwitches, ABootTargetWhileBootIsEnabledIsConfiguredInFlashOnly) {
       << run.out;
 }
 
+TEST_F(TargetSwitches, DiscoveredTargetsLoggedInShowTheirLuns) {
+  for (const int32_t model : {kModelY623, kModelJ327}) {
+    const std::string port = std::to_string(current(model).tableInst);
+    ProgramRun run = newProcess({"-stadd", port, "192.0.2.100"});
+    ASSERT_EQ(run.status, 0) << run.text;
+    run = newProcess({"-dtlia", port});
+    ASSERT_EQ(run.status, 0) << run.text;
+    run = newProcess({"-la", port});
+    EXPECT_EQ(run.status, 0) << run.text;
+    EXPECT_NE(run.out.find("inst " + port + " Number of displayed targets: 3\n"), std::string::npos)
+        << run.out;
+    size_t luns = 0;
+    for (size_t at = run.out.find("HBA/Target/Lun Number = "); at != std::string::npos;
+         at = run.out.find("HBA/Target/Lun Number = ", at + 1))
+      ++luns;
+    EXPECT_EQ(luns, 6u) << run.out;
+  }
+}
+
 }  // namespace
