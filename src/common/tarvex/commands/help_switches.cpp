@@ -297,8 +297,9 @@ const SwitchHelp kSwitches[] = {
      {CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV, CORE_ERR_TGT_INV, CORE_ERR_INV_LUN}},
     {"-pdt",
      "<hba_port_inst> <target_id>",
-     "Disables a target of the port (logs out of it).",
-     {CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV, CORE_ERR_TGT_INV}},
+     "Disables a target of the port (logs out of it). The boot target cannot be disabled while\n"
+     "boot is enabled.",
+     {CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV, CORE_ERR_TGT_INV, CORE_ERR_BOOT_TARGET}},
     {"-pet",
      "<hba_port_inst> <target_id>",
      "Enables a disabled target of the port again.",
