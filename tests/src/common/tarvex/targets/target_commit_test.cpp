@@ -181,25 +181,26 @@ TEST_F(TargetCommit, ASaveWithNothingMarkedSendsNothing) {
 TEST_F(TargetCommit, TheLeaveMenuQuestionSavesRefreshesOrKeeps) {
   struct Case {
     const char* answer;
+    uint32_t slot;  ///< of the new entry; the adapter keeps what an earlier case saved
     bool saved;
     bool kept;
   };
   // The last answer is the end of input, which keeps the changes pending.
-  for (const Case& c : {Case{"RR\n", false, true}, Case{"r\n", false, false},
-                        Case{"\n", true, false}, Case{"", false, true}}) {
+  for (const Case& c : {Case{"RR\n", 7, false, true}, Case{"r\n", 7, false, false},
+                        Case{"\n", 7, true, false}, Case{"", 8, false, true}}) {
     SCOPED_TRACE(c.answer);
     hbaEntry_t& hba = portWithSession(kModelY623);
     const uint32_t simPort = port(hba);
     const uint32_t inst = instance(hba);
-    newEntry(hba, 7);
+    newEntry(hba, c.slot);
     typeInput(c.answer);
     hbaTgt_askToSaveChanges(&hba);
     // A refresh rebuilds the port table.
     hbaEntry_t* now = HBA_getHBA(static_cast<int32_t>(inst));
     ASSERT_NE(now, nullptr);
-    EXPECT_EQ(now->TgtTbl[7].dev != nullptr && now->TgtTbl[7].modified == 1, c.kept);
+    EXPECT_EQ(now->TgtTbl[c.slot].dev != nullptr && now->TgtTbl[c.slot].modified == 1, c.kept);
     EXPECT_EQ(shows("Save Target/CHAP complete\n"), c.saved);
-    EXPECT_EQ(simctl::targetState(simPort, 7) != int64_t(kDeviceUnassigned), c.saved);
+    EXPECT_EQ(simctl::targetState(simPort, c.slot) != int64_t(kDeviceUnassigned), c.saved);
     clearPrinted();
   }
 }
