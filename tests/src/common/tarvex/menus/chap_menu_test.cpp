@@ -1,0 +1,60 @@
+// The CHAP menu on simulated ports of each generation: an entry added, edited and deleted from the
+// menu reaches the adapter through the question on leaving it, and a new process finds it.
+#include "menus/chap_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/ids.h"
+#include "control/sim_control.h"
+#include "support/loaded_ports_console.h"
+#include "support/scratch.h"
+#include "support/tarvex_run.h"
+
+namespace {
+
+class ChapMenu : public LoadedPortsConsoleTest {
+ protected:
+  /// The CHAP table that a new process shows for the instance.
+  static std::string shownByNewProcess(int32_t instance) {
+    return runProgram(simctl::runnerPath(), {"tarvex", "-dspchap", std::to_string(instance)}).out;
+  }
+  /// Runs the menu on the first port of `model` with `input` typed, then leaves it saving.
+  int32_t runMenu(int32_t model, const std::string& input) {
+    const int32_t instance = current(model).tableInst;
+    clearPrinted();
+    typeInput(input + "12\nYES\n");
+    hbaChapTbl.numbered = 0;
+    EXPECT_EQ(HBACHAP_Menu(), 0u);
+    return instance;
+  }
+};
+
+TEST_F(ChapMenu, EntriesAddedEditedAndDeletedFromTheMenuReachTheAdapter) {
+  for (const int32_t model : {kModelY623, kModelJ327}) {
+    SCOPED_TRACE(model);
+    // Add: name, secret and BIDI are asked.
+    int32_t instance = runMenu(model, "5\nmenu-entry\nmenu-secret-1\noff\n");
+    EXPECT_TRUE(shows("HBA CHAP Menu"));
+    EXPECT_FALSE(shows("menu-secret-1"));
+    std::string shown = shownByNewProcess(instance);
+    EXPECT_NE(shown.find("    Name: menu-entry\n    Secret: *************\n"), std::string::npos)
+        << shown << printed();
+
+    // Edit entry 1: a new name, Enter keeps the secret and the BIDI choice.
+    instance = runMenu(model, "7\n1\nrenamed\n\n\n");
+    EXPECT_TRUE(shows("*************"));
+    shown = shownByNewProcess(instance);
+    EXPECT_NE(shown.find("    Name: renamed\n    Secret: *************\n"), std::string::npos)
+        << shown << printed();
+
+    // Delete entry 1.
+    instance = runMenu(model, "8\n1\n");
+    shown = shownByNewProcess(instance);
+    EXPECT_NE(shown.find("CHAP table is empty.\n"), std::string::npos) << shown << printed();
+  }
+}
+
+}  // namespace
