@@ -12,8 +12,12 @@
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "support/tarvex_run.h"
+#include "targets/target_table.h"
 
 namespace {
+
+/// The RAM slot of the target the menu links.
+constexpr uint32_t kSlot = 3;
 
 class ChapMenu : public LoadedPortsConsoleTest {
  protected:
@@ -54,6 +58,24 @@ TEST_F(ChapMenu, EntriesAddedEditedAndDeletedFromTheMenuReachTheAdapter) {
     instance = runMenu(model, "8\n1\n");
     shown = shownByNewProcess(instance);
     EXPECT_NE(shown.find("CHAP table is empty.\n"), std::string::npos) << shown << printed();
+  }
+}
+
+TEST_F(ChapMenu, AnEntryAssignedFromTheMenuIsTheTargetsAfterTheSave) {
+  for (const int32_t model : {kModelY512, kModelJ339}) {
+    SCOPED_TRACE(model);
+    hbaEntry_t& hba = current(model);
+    ASSERT_TRUE(simctl::addTarget(static_cast<uint32_t>(hba.driverInst), kSlot, 1));
+    ASSERT_EQ(HBA_LoadDDBs(static_cast<uint32_t>(hba.tableInst), kTgtLoadRam), 0u);
+    runMenu(model, "5\nlinked-entry\nlinked-secret\noff\n");
+    // Assign: the target, the local entry, then yes to BIDI authentication.
+    const int32_t instance = runMenu(model, "4\n3\n1\ny\n");
+    EXPECT_TRUE(shows("Do you want to have bidi authentication? [y/n]: "));
+    const std::string shown =
+        runProgram(simctl::runnerPath(), {"tarvex", "-chapmap", std::to_string(instance)}).out;
+    EXPECT_NE(shown.find("Target ID: 3 "), std::string::npos) << shown << printed();
+    EXPECT_NE(shown.find("    Name: linked-entry\n"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("    This target uses a BIDI Chap Entry\n"), std::string::npos) << shown;
   }
 }
 
