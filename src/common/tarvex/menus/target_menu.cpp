@@ -1,5 +1,5 @@
-// The port's target menu: the target listings and operations, LUNs, and the save of pending
-// target and CHAP changes.
+// The port's target menu: the target listings and operations, the CHAP and discovery menus, LUNs,
+// and the save of pending target and CHAP changes.
 #include "menus/target_menu.h"
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "core/core_errors.h"
 #include "core/trace.h"
 #include "framework/menu.h"
+#include "menus/chap_menu.h"
 #include "menus/discovery_menu.h"
 #include "menus/main_menu.h"
 #include "menus/menu_items.h"
@@ -34,6 +35,7 @@ menuItem_t hbaTgt[] = {
     targetItem(nullptr, nullptr, "Add A Target", HBATGT_addTgt),
     targetItem(nullptr, nullptr, "Disable a Target", HBATGT_logoutTgt),
     targetItem(nullptr, nullptr, "Enable a Target", HBATGT_enableTgt),
+    targetItem(nullptr, nullptr, "Configure Target Authentication Menu", HBACHAP_Menu),
     targetItem(nullptr, nullptr, "Target Discovery Menu", HBATgtDisco_Menu),
     targetItem(nullptr, nullptr, "List LUN information", HBATGT_ListLun),
     targetItem("S", nullptr, "Save Target/CHAP changes", hbaTgt_saveToFlash),

@@ -45,13 +45,13 @@ TEST_F(TargetMenu, ItsItemsShowUnderTheBannerAndThePortMenuLeadsToIt) {
   current(kModelJ339);
   typeInput("7\nE\nE\n");
   EXPECT_EQ(HBA_PORTLevelInfoAndOperationsMenu(), 0u);
-  EXPECT_TRUE(
-      showsInOrder("HBA Target Menu",
-                   {"Program Version: ", " 1. List Targets", " 2. Display Target Information",
-                    " 3. Bind Target", " 4. Delete Target", " 5. Configure Target Parameters",
-                    " 6. Add A Target", " 7. Disable a Target", " 8. Enable a Target",
-                    "Target Discovery Menu", "List LUN information", "Save Target/CHAP changes",
-                    "Select HBA Port", "Refresh", "Exit", "enter selection: "}));
+  EXPECT_TRUE(showsInOrder(
+      "HBA Target Menu",
+      {"Program Version: ", " 1. List Targets", " 2. Display Target Information", " 3. Bind Target",
+       " 4. Delete Target", " 5. Configure Target Parameters", " 6. Add A Target",
+       " 7. Disable a Target", " 8. Enable a Target", " 9. Configure Target Authentication Menu",
+       "10. Target Discovery Menu", "11. List LUN information", "Save Target/CHAP changes",
+       "Select HBA Port", "Refresh", "Exit", "enter selection: "}));
   EXPECT_TRUE(showsInOrder("HBA Target Menu", {"PORT Level Info & Operations Menu"}));
   EXPECT_EQ(hbaTgtTbl.running, 0u);
 
@@ -61,6 +61,15 @@ TEST_F(TargetMenu, ItsItemsShowUnderTheBannerAndThePortMenuLeadsToIt) {
   EXPECT_EQ(HBATGT_Menu(), uint32_t(CORE_ERR_NO_HBA));
   EXPECT_TRUE(shows("No HBAs Detected in system\n\n"));
   EXPECT_FALSE(shows("HBA Target Menu"));
+}
+
+TEST_F(TargetMenu, ItLeadsIntoTheChapAndDiscoveryMenus) {
+  current(kModelY512);
+  typeInput("9\nE\n10\nE\nE\n");
+  EXPECT_EQ(HBATGT_Menu(), 0u);
+  EXPECT_TRUE(showsInOrder("selection: HBA CHAP Menu\n", {"selection: HBA Target Menu\n",
+                                                          "selection: HBA Target Discovery Menu\n",
+                                                          "selection: HBA Target Menu\n"}));
 }
 
 TEST_F(TargetMenu, ABindSavedThroughTheMenuReachesTheAdapter) {
