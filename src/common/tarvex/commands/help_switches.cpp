@@ -8,7 +8,10 @@ namespace {
 constexpr SwitchCodes kPortRequired{CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV};
 constexpr SwitchCodes kPortOptional{CORE_ERR_INV, CORE_ERR_HBAINV, CORE_ERR_NO_HBAS};
 constexpr SwitchCodes kPortAndNumber{CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV,
-                                     CORE_ERR_TGT_INV};
+                                     CORE_ERR_TGT_INV, CORE_ERR_WRITE_FAILED};
+/// The discovery switches that rewrite a discovery file.
+constexpr SwitchCodes kPortAndFile{CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV,
+                                   CORE_ERR_WRITE_FAILED};
 constexpr SwitchCodes kNone{};
 
 const SwitchHelp kSwitches[] = {
@@ -116,10 +119,10 @@ const SwitchHelp kSwitches[] = {
      kPortAndNumber},
     {"-dtlia", "<hba_port_inst>",
      "Logs in to every discovered target of the port and keeps them as persistent targets.",
-     kPortRequired},
+     kPortAndFile},
     {"-dtrem", "<hba_port_inst> <number>", "Removes a discovered target of the port.",
      kPortAndNumber},
-    {"-dtrema", "<hba_port_inst>", "Removes every discovered target of the port.", kPortRequired},
+    {"-dtrema", "<hba_port_inst>", "Removes every discovered target of the port.", kPortAndFile},
     {"-dumpcore",
      "<hba_port_inst> <file_name>",
      "Writes the port's firmware core dump into the file.",
@@ -393,7 +396,8 @@ const SwitchHelp kSwitches[] = {
      "<hba_port_inst> <ip_address> [<chap_entry> [on|off]]",
      "Adds a SendTargets portal to the port, optionally with a CHAP entry (on: BIDI), and\n"
      "saves it.",
-     {CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV, CORE_ERR_IP_ADD_INV, CORE_ERR_INV_CHAP}},
+     {CORE_ERR_INV, CORE_ERR_NO_HBA, CORE_ERR_HBAINV, CORE_ERR_TGT_INV, CORE_ERR_DDB_SAVE_FAIL,
+      CORE_ERR_WRITE_FAILED, CORE_ERR_INV_CHAP, CORE_ERR_IP_ADD_INV}},
     {"-stathba",
      "[<hba_port_inst>]",
      "Displays the adapter-level statistics of the port, or of every port.",
@@ -407,7 +411,7 @@ const SwitchHelp kSwitches[] = {
      "Runs the discovery of a SendTargets portal of the port again.", kPortAndNumber},
     {"-strem", "<hba_port_inst> <number>", "Removes a SendTargets portal of the port.",
      kPortAndNumber},
-    {"-strema", "<hba_port_inst>", "Removes every SendTargets portal of the port.", kPortRequired},
+    {"-strema", "<hba_port_inst>", "Removes every SendTargets portal of the port.", kPortAndFile},
     {"-sunreset",
      "[<hba_port_inst>]",
      "Undoes -sreset: the statistics are shown from the adapter's own counts again.",
