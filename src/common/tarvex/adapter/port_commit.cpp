@@ -22,7 +22,6 @@
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "ports/version_gates.h"
-#include "targets/discovery_save.h"
 #include "targets/target_commit.h"
 
 namespace {
@@ -238,7 +237,7 @@ int32_t HBA_SavePort(hbaEntry_t* hba, uint32_t* resetNeeded) {
     commitIsns(hba, resetNeeded, result);
   }
   if (result == CORE_STATUS_GOOD) result = hbaTgt_saveToFlashByInst(instance);
-  if (result == CORE_STATUS_GOOD) result = hbaTgtDisco_saveSendTargets(hba);
+  if (result == CORE_STATUS_GOOD) result = hbaTgt_saveMarkedSendTargets(hba);
   if (result == CORE_STATUS_GOOD && hba->BootcodeInfo.modified == 1) {
     HBA_SyncBootcodeDHCP(hba);
     const uint32_t withDhcp = hbaVersionCheck_BootcodeDhcp(hba) == 0 ? 1 : 0;

@@ -18,7 +18,6 @@
 #include "ports/port_table.h"
 #include "ports/version_gates.h"
 #include "targets/chap_table.h"
-#include "targets/discovery_save.h"
 #include "targets/target_commit.h"
 
 namespace {
@@ -68,7 +67,7 @@ int32_t hbaTgt_saveToFlashByInst(uint32_t instance) {
   if (result == CORE_STATUS_GOOD) result = saveBootSettings(hba, instance);
   // The send targets are discovered whatever the targets and boot settings gave.
   LOG_AT(TraceLevel::Low, "DBG: Saving Send Targets... (in hbaTgt_saveToFlashByInst)\n");
-  const int32_t sendTargets = hbaTgtDisco_saveSendTargets(hba);
+  const int32_t sendTargets = hbaTgt_saveMarkedSendTargets(hba);
   return result != CORE_STATUS_GOOD ? result : sendTargets;
 }
 

@@ -14,6 +14,7 @@
 #include "ports/port_table.h"
 #include "ports/write_privilege.h"
 #include "targets/chap_table.h"
+#include "targets/discovery_save.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
 
@@ -156,6 +157,14 @@ int32_t writeSendTargets(hbaEntry_t* hba, RVXGT_HANDLE device, uint32_t instance
 }
 
 }  // namespace
+
+int32_t hbaTgt_saveMarkedSendTargets(hbaEntry_t* hba) {
+  if (hba == nullptr) return CORE_ERR_NO_HBA;
+  for (const sendTarget_t* target = hba->sendTgtList.get(); target; target = target->next.get()) {
+    if (target->modified != 0) return hbaTgtDisco_saveSendTargets(hba);
+  }
+  return CORE_STATUS_GOOD;
+}
 
 int32_t hbaTgt_countModifiedTargetEntries(const hbaEntry_t* hba, uint32_t* count) {
   if (hba == nullptr || count == nullptr) return CORE_ERR_INV;

@@ -38,6 +38,10 @@ int32_t hbaTgt_logoutTgtsByHBA(hbaEntry_t* hba, RVXGT_HANDLE device);
 /// 1 when a persistent slot of the port is modified, else the CHAP table's pending state; 0
 /// without port or table.
 int32_t hbaTgt_checkChanges(uint32_t instance);
+/// The SendTargets step of a save: the discovery of the send targets marked for it
+/// (hbaTgtDisco_saveSendTargets), or 0 when none is marked, so that a port with nothing to discover
+/// never fails it for the send-target feature being switched off.
+int32_t hbaTgt_saveMarkedSendTargets(hbaEntry_t* hba);
 /// The present modified slots and the present slots marked for logout; 0, 100 for a null argument.
 int32_t hbaTgt_countModifiedTargetEntries(const hbaEntry_t* hba, uint32_t* count);
 int32_t hbaTgt_countLoggedTargetEntries(const hbaEntry_t* hba, uint32_t* count);

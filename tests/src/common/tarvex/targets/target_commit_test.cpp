@@ -9,10 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "adapter/commit.h"
 #include "adapter/refresh.h"
 #include "base/ids.h"
 #include "base/text.h"
 #include "control/sim_control.h"
+#include "core/config.h"
 #include "core/core_errors.h"
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
@@ -268,6 +270,28 @@ TEST_F(TargetCommit, ATargetFailureInsideTheChapSaveStillSavesTheSendTargets) {
   EXPECT_EQ(hba.BootcodeInfo.modified, 1u);
   EXPECT_EQ(sendTarget->modified, 0u);
   EXPECT_NE(hba.discoTgtList, nullptr);
+}
+
+TEST_F(TargetCommit, ThePortSaveFailsForTheSwitchedOffSendTargetsOnlyWhenOneIsMarked) {
+  for (const bool marked : {false, true}) {
+    SCOPED_TRACE(marked);
+    hbaEntry_t& hba = portWithSession(kModelY623);
+    newEntry(hba, 7);
+    auto portal = std::make_unique<sendTarget_t>();
+    portal->address = ISCSIIPADDR{{192, 0, 2, 100}, 0, 0};
+    portal->modified = marked ? 1 : 0;
+    appendSendTarget(&hba, std::move(portal));
+    CfgSwitch& sendTargetsOff = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_14_code;
+    sendTargetsOff.active = 1;
+    std::strcpy(sendTargetsOff.text, "l");
+
+    uint32_t reset = 0;
+    const int32_t expected = marked ? int32_t(CORE_ERR_OPERATION_NOT_SUPPORTED) : 0;
+    EXPECT_EQ(HBA_SavePort(&hba, &reset), expected);
+    EXPECT_EQ(hba.TgtTbl[7].modified, 0);
+    EXPECT_NE(simctl::targetState(port(hba), 7), int64_t(kDeviceUnassigned));
+    cfg_init_trace_cfg_values();
+  }
 }
 
 TEST_F(TargetCommit, TheMenuItemOfABootingAdapterShowsItsNoticeAndStillReturnsAFailure) {
