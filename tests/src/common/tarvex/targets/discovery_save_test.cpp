@@ -2,6 +2,7 @@
 // keep their place, names that would forge a field are left out, large nodes survive, a damaged
 // file loses no other port's records, and two processes rewriting at once lose nothing.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -270,6 +271,18 @@ TEST_F(DiscoverySave, ADamagedFileIsReportedAndLosesNoOtherPortsRecords) {
   set_disco_target_info(hba.get());
   EXPECT_EQ(readBack(*hba).size(), 1u);
   EXPECT_FALSE(shows("corrupt"));
+}
+
+TEST_F(DiscoverySave, ARewriteThatCannotReadTheOldFileFailsAndChangesNothing) {
+  auto hba = port(1);
+  addSendTarget(*hba, "192.0.2.100");
+  addNode(*hba, hba->sendTgtList.get(), {record("iqn.a")});
+  for (const char* name : {kSendTargetsFile, kDiscoTargetsFile}) ASSERT_EQ(mkdir(name, 0700), 0);
+  EXPECT_EQ(saveSendTargetByHBA(hba.get()), int32_t(CORE_ERR_WRITE_FAILED));
+  EXPECT_EQ(saveDiscoTargetByHBA(hba.get()), int32_t(CORE_ERR_WRITE_FAILED));
+  struct stat status {};
+  EXPECT_EQ(stat(kSendTargetsFile, &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
 }
 
 TEST_F(DiscoverySave, ATargetInTwoNodesIsWrittenUnderTheLaterOne) {
