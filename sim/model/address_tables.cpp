@@ -21,10 +21,13 @@ constexpr size_t kLogTargetAt = 8;
 constexpr size_t kLogStateAt = 10;
 constexpr size_t kLogTypeAt = 12;
 constexpr size_t kLogErrorAt = 13;
+constexpr size_t kLogDetailAt = 14;
 constexpr size_t kLogConsecutiveAt = 16;
-/// A login that got no connection: entry type 1, error 2.
+/// A login that got no connection: entry type 1 (close cause), error 4 (unable to connect to the
+/// target) with detail 6 (the TCP connection could not be established).
 constexpr uint8_t kLoginFailedType = 1;
-constexpr uint8_t kNoConnectionError = 2;
+constexpr uint8_t kNoConnectionError = 4;
+constexpr uint16_t kNoTcpConnectionDetail = 6;
 constexpr uint16_t kOptionDiscovery = 0x40;
 
 constexpr size_t kArpEntrySize = 12;
@@ -176,6 +179,7 @@ void loginTried(Host& host, uint32_t port, uint32_t index, uint32_t previousStat
   put16(slot, kLogStateAt, uint16_t(previousState));
   put8(slot, kLogTypeAt, kLoginFailedType);
   put8(slot, kLogErrorAt, kNoConnectionError);
+  put16(slot, kLogDetailAt, kNoTcpConnectionDetail);
   put8(slot, kLogConsecutiveAt, consecutive);
   state.connErrorCount = written + 1;
 }

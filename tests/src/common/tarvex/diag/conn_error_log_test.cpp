@@ -70,8 +70,12 @@ TEST_F(ConnErrorLog, FailedLoginShowsDecodedOnTheConsoleAndInTheExport) {
     const std::string block = entryBlock(console);
     EXPECT_NE(block.find("Target ID                : 5\n"), std::string::npos) << console;
     EXPECT_NE(block.find("Entry Type               : Close cause (0x1)\n"), std::string::npos);
-    EXPECT_TRUE(
-        std::regex_search(block, std::regex("Error Type               : [A-Z].+ \\(0x2\\)")))
+    // A login the target's address never answers: the firmware could not connect.
+    EXPECT_NE(block.find("Error Type               : Unable to connect to target. (0x4)\n"),
+              std::string::npos)
+        << block;
+    EXPECT_NE(block.find("Detail Code              : Unable to establish TCP connection. (0x6)\n"),
+              std::string::npos)
         << block;
     EXPECT_NE(console.find("Number of displayed entries (for all target IDs) = 0x1 (1)\n"),
               std::string::npos);
