@@ -60,13 +60,39 @@ void printFailure(const CacheFailureLine& line, uint32_t instance, RVXGT_STATUS 
   }
 }
 
-/// 131 with the IPv6 notice for an adapter without IPv6, else 165.
+/// 131 for an adapter without IPv6, else 165.
 uint32_t failedRead(RVXGT_STATUS status) {
-  if (status == kNoIpv6Status) {
-    PRINT("This operation is only supported for IPv6 HBAs.\n");
-    return CORE_ERR_NOT_SUPPORTED;
+  return status == kNoIpv6Status ? uint32_t{CORE_ERR_NOT_SUPPORTED}
+                                 : uint32_t{CORE_ERR_GET_V6_CACHE};
+}
+
+/// The notice of an adapter without IPv6, after any failure line of the request.
+uint32_t noIpv6(RVXGT_STATUS status) {
+  if (status != kNoIpv6Status) return CORE_ERR_GET_V6_CACHE;
+  PRINT("This operation is only supported for IPv6 HBAs.\n");
+  return CORE_ERR_NOT_SUPPORTED;
+}
+
+/// The result of a failed list request; its lines printed as the table's rule says.
+uint32_t failedList(const Ipv6CacheTable& table, uint32_t instance, RVXGT_STATUS status) {
+  switch (table.listFailureRule) {
+    case ListFailure::kLineAnd165:
+      printFailure(table.listFailure, instance, status);
+      return CORE_ERR_GET_V6_CACHE;
+    case ListFailure::kLineThenNoIpv6:
+      printFailure(table.listFailure, instance, status);
+      return noIpv6(status);
+    case ListFailure::kNoIpv6OrLineAnd165:
+      if (status != kNoIpv6Status) printFailure(table.listFailure, instance, status);
+      return noIpv6(status);
   }
   return CORE_ERR_GET_V6_CACHE;
+}
+
+/// The result a failed list request gives, for the trace line before its messages.
+uint32_t listResult(const Ipv6CacheTable& table, RVXGT_STATUS status) {
+  return table.listFailureRule == ListFailure::kLineAnd165 ? uint32_t{CORE_ERR_GET_V6_CACHE}
+                                                           : failedRead(status);
 }
 
 void pauseWhenAsked() {
@@ -94,6 +120,7 @@ const Ipv6CacheTable kNeighborCache{
     readNeighbors,
     {"inst %d RVGetNeighborCacheSize return code = 0x%x\n", true},
     {"RVGetNeighborCache return code = 0x%x\n", false},
+    ListFailure::kLineAnd165,
     "\nNo Neighbor Cache entries to display\n",
     printNeighbors,
 };
@@ -106,6 +133,7 @@ const Ipv6CacheTable kDestinationCache{
     readDestinations,
     {"inst %d RVGetDestinationCacheSize return code = 0x%x\n", true},
     {"inst %d RVGetDestinationCache return code = 0x%x\n", true},
+    ListFailure::kLineAnd165,
     "\nNo Destination Cache entries to display\n",
     printDestinations,
 };
@@ -118,6 +146,7 @@ const Ipv6CacheTable kDefaultRouters{
     readRouters,
     {nullptr, false},
     {"RVGetDefaultRouterList return code = 0x%x\n", false},
+    ListFailure::kLineThenNoIpv6,
     "\nNo Router entries to display\n",
     printRouters,
 };
@@ -130,6 +159,7 @@ const Ipv6CacheTable kLocalPrefixes{
     readPrefixes,
     {nullptr, false},
     {"RVGetLocalPrefixList return code = 0x%x\n", false},
+    ListFailure::kNoIpv6OrLineAnd165,
     "\nNo Prefix List entries to display\n",
     printPrefixes,
 };
@@ -146,7 +176,7 @@ uint32_t hbaDiag_displayIpv6Cache(uint32_t instance, const Ipv6CacheTable& table
     LOG_TRACE("inst %d Call %s rvxrc=0x%x (rc=0x%x)\n", instance, table.sizeCall, status, rc);
     if (status != RVXGT_NONE) {
       printFailure(table.sizeFailure, instance, status);
-      return rc;
+      return noIpv6(status);
     }
   }
   if (capacity == 0) {
@@ -158,12 +188,9 @@ uint32_t hbaDiag_displayIpv6Cache(uint32_t instance, const Ipv6CacheTable& table
   if (!buffer) return CORE_ERR_MEM_FAIL;
   uint32_t count = capacity;
   const RVXGT_STATUS status = table.list(hba->device, buffer.get(), &count);
-  const uint32_t rc = status != RVXGT_NONE ? failedRead(status) : 0;
+  const uint32_t rc = status != RVXGT_NONE ? listResult(table, status) : 0;
   LOG_TRACE("inst %d Call %s rvxrc=0x%x (rc=0x%x)\n", instance, table.listCall, status, rc);
-  if (status != RVXGT_NONE) {
-    if (status != kNoIpv6Status) printFailure(table.listFailure, instance, status);
-    return rc;
-  }
+  if (status != RVXGT_NONE) return failedList(table, instance, status);
   // The device copies at most the room it was given; a larger count is not believed.
   if (count > capacity) count = capacity;
   if (count == 0) {

@@ -25,6 +25,13 @@ struct CacheFailureLine {
   bool withInstance;
 };
 
+/// What a failed list request of a table prints and gives.
+enum class ListFailure : uint8_t {
+  kLineAnd165,         ///< its failure line and 165, whatever the status (neighbours, destinations)
+  kLineThenNoIpv6,     ///< its failure line, then for kNoIpv6Status the notice and 131 (routers)
+  kNoIpv6OrLineAnd165  ///< the notice and 131 for kNoIpv6Status, else its line and 165 (prefixes)
+};
+
 /// One IPv6 table, as the reader walks it.
 struct Ipv6CacheTable {
   const char* sizeCall;  ///< the size request's name in the level-400 trace; null: none asked
@@ -37,8 +44,9 @@ struct Ipv6CacheTable {
   /// Copies at most `*count` entries into `entries` and leaves the number copied.
   RVXGT_STATUS (*list)(RVXGT_HANDLE device, void* entries, uint32_t* count);
   CacheFailureLine sizeFailure;  ///< unused without a size request
-  CacheFailureLine listFailure;  ///< printed only when the status is not kNoIpv6Status
-  const char* emptyText;         ///< "\nNo Neighbor Cache entries to display\n", ...
+  CacheFailureLine listFailure;  ///< printed as `listFailureRule` says
+  ListFailure listFailureRule;
+  const char* emptyText;  ///< "\nNo Neighbor Cache entries to display\n", ...
   /// Prints the entries; the destination printer prints its own empty text when none is shown.
   void (*print)(RVXGT_HANDLE device, const void* entries, uint32_t count, uint32_t instance);
 };
@@ -49,9 +57,10 @@ extern const Ipv6CacheTable kLocalPrefixes;
 
 /// The reader: asks the size (when the table has one), takes a zeroed buffer, reads and prints the
 /// entries, tracing each call at level 400 as "inst %d Call NAME rvxrc=0x%x (rc=0x%x)\n". 103
-/// without a port (no device call), 131 with "This operation is only supported for IPv6 HBAs.\n"
-/// for kNoIpv6Status, 165 for another failure, 101 without memory, else 0 (the empty text when
-/// there are no entries).
+/// without a port (no device call); a failed size request prints its line and gives 131 with
+/// "This operation is only supported for IPv6 HBAs.\n" after it for kNoIpv6Status, else 165; a
+/// failed list request as the table's `listFailureRule` says; 101 without memory, else 0 (the
+/// empty text when there are no entries).
 uint32_t hbaDiag_displayIpv6Cache(uint32_t instance, const Ipv6CacheTable& table);
 
 // Workers.

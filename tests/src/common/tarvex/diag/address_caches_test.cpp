@@ -86,12 +86,28 @@ TEST_F(AddressCaches, EveryIpv6TableAnswersEmptyOrWithItsEntries) {
 
 TEST_F(AddressCaches, AdapterWithoutIpv6AnswersEveryTableWith131) {
   const auto instance = static_cast<uint32_t>(current(kModelJ327).tableInst);
-  for (uint32_t (*worker)(uint32_t) :
-       {hbaDiag_displayNeighCacheByInst, hbaDiag_displayDestCacheByInst,
-        hbaDiag_displayDefaultRouterListByInst, hbaDiag_displayLocalPrefixListByInst}) {
+  constexpr const char* kNotice = "This operation is only supported for IPv6 HBAs.\n";
+  struct Case {
+    uint32_t (*worker)(uint32_t);
+    const char* failureLine;  // printed before the notice; null: none
+  };
+  for (const Case& c :
+       {Case{hbaDiag_displayNeighCacheByInst, "RVGetNeighborCacheSize return code = 0x20000071\n"},
+        Case{hbaDiag_displayDestCacheByInst,
+             "RVGetDestinationCacheSize return code = 0x20000071\n"},
+        Case{hbaDiag_displayDefaultRouterListByInst,
+             "RVGetDefaultRouterList return code = 0x20000071\n"},
+        Case{hbaDiag_displayLocalPrefixListByInst, nullptr}}) {
     clearPrinted();
-    EXPECT_EQ(worker(instance), static_cast<uint32_t>(CORE_ERR_NOT_SUPPORTED));
-    EXPECT_TRUE(shows("This operation is only supported for IPv6 HBAs.\n")) << printed();
+    EXPECT_EQ(c.worker(instance), static_cast<uint32_t>(CORE_ERR_NOT_SUPPORTED));
+    const std::string text = printed();
+    const size_t notice = text.find(kNotice);
+    EXPECT_NE(notice, std::string::npos) << text;
+    if (c.failureLine == nullptr) {
+      EXPECT_EQ(text.find("return code"), std::string::npos) << text;
+    } else {
+      EXPECT_LT(text.find(c.failureLine), notice) << text;
+    }
   }
 }
 
