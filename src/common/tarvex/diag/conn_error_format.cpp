@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <ctime>
 
+#include "base/scoped.h"
 #include "core/time_text.h"
 #include "core/trace.h"
 #include "diag/conn_error_codes.h"
@@ -30,7 +31,13 @@ void vwrite(ConnErrorSink* sink, const char* format, va_list arguments) {
   char piece[kPieceSize];
   const int length = std::vsnprintf(piece, sizeof piece, format, arguments);
   if (length < 0) return;
-  if (sink->console) PRINT_RAW("%s", piece);
+  if (sink->console) {
+    if (sink->continuing) {
+      PRINT_RAW("%s", piece);
+    } else {
+      PRINT("%s", piece);
+    }
+  }
   if (sink->file != nullptr && std::fputs(piece, sink->file) < 0) sink->writeFailed = true;
 }
 
@@ -90,6 +97,7 @@ void writeFields(ConnErrorSink* sink, const ConnErrorLogView& log, uint32_t inde
   connErrorEntryTime(log.bootTime, entry, when);
   connErrorWrite(sink, "%8u.%03u|", static_cast<uint32_t>(delta / kMillisPerSecond),
                  static_cast<uint32_t>(delta % kMillisPerSecond));
+  const ScopedValue continuing(sink->continuing, true);
   connErrorWrite(sink, "%s|", when);
   connErrorWrite(sink, "%2u|", entry.TargetID);
   connErrorWrite(sink, "%s (0x%x)|", stateText(entry), entry.ConnectionState);
@@ -179,6 +187,7 @@ int32_t time_since_last_entry(uint32_t instance, const FWBOOTTIME* bootTime, uin
   }
   connErrorWrite(&sink, "inst %d Elapsed %lu second(s) since last entry",
                  static_cast<int32_t>(instance), shownElapsed);
+  sink.continuing = true;
   char duration[kDurationTextSize] = "";
   if (elapsed > 0) CORE_format_secs(static_cast<uint64_t>(elapsed), duration);
   if (duration[0] != '\0') connErrorWrite(&sink, " (%s)", duration);

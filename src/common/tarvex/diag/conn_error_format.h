@@ -24,6 +24,9 @@ struct ConnErrorSink {
   bool console;
   std::FILE* file;  ///< not owned; null for none
   bool writeFailed;
+  /// The console piece continues a line begun before it: written without the prefix of a result
+  /// line. Whole lines and the first piece of a line carry the prefix as every result does.
+  bool continuing = false;
 };
 
 /// What the entries of one log share.

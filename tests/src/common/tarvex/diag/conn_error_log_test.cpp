@@ -12,7 +12,9 @@
 
 #include "api/target_api.h"
 #include "base/ids.h"
+#include "base/scoped.h"
 #include "control/sim_control.h"
+#include "core/config.h"
 #include "core/core_errors.h"
 #include "diag/conn_error_format.h"
 #include "diag/conn_error_log.h"
@@ -96,6 +98,34 @@ TEST_F(ConnErrorLog, FailedLoginShowsDecodedOnTheConsoleAndInTheExport) {
     const std::string appended = fileText(path);
     EXPECT_EQ(appended.substr(0, file.size()), file);
     EXPECT_EQ(entryBlock(appended.substr(file.size())), block);
+  }
+}
+
+TEST_F(ConnErrorLog, EveryConsoleLineCarriesTheResultPrefixOnce) {
+  const uint32_t instance = failLogin(kModelY623);
+  trace_config_values& settings = *cfg_get_trace_cfg_values();
+  const ScopedValue dated(settings.iscsi_cli_trace_output_console_datetimeprefix.value, 1);
+  const std::regex prefix("^[0-9/]+-[0-9:]+> ");
+  for (const char* layout : {"labelled", "fields"}) {
+    SCOPED_TRACE(layout);
+    if (layout[0] == 'f') {
+      ASSERT_EQ(setFieldOutput("on"), 0u);
+    }
+    clearPrinted();
+    ASSERT_EQ(displayConnectionErrors_Implementation(instance, kAllTargets, nullptr, 1), 0);
+    FW_clearParam(paramTable, kOptFieldOutput);
+    const std::string text = printed();
+    size_t lines = 0;
+    for (size_t begin = 0; begin < text.size();) {
+      const size_t end = text.find('\n', begin);
+      const std::string line = text.substr(begin, end - begin);
+      begin = end == std::string::npos ? text.size() : end + 1;
+      if (line.empty()) continue;
+      ++lines;
+      EXPECT_TRUE(std::regex_search(line, prefix)) << line;
+      EXPECT_EQ(line.find("> ", line.find("> ") + 2), std::string::npos) << line;
+    }
+    EXPECT_GE(lines, 4u) << text;
   }
 }
 
