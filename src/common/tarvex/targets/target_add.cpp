@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "api/target_api.h"
 #include "base/ids.h"
@@ -38,6 +40,46 @@ struct ClearedTgtParams {
   ClearedTgtParams(const ClearedTgtParams&) = delete;
   ClearedTgtParams& operator=(const ClearedTgtParams&) = delete;
   ~ClearedTgtParams() { FW_clearParamTbl(TgtParam); }
+};
+
+/// The free slot of a new target and what it held. HBATGT_findIdx frees the unassigned entry of
+/// the slot it picks, and a target unbound but not saved yet is such an entry: it is kept here,
+/// and an add that fails puts it back, so that the removal still reaches the adapter.
+class ClaimedSlot {
+ public:
+  explicit ClaimedSlot(hbaEntry_t& hba) : table_(hba.TgtTbl.get()) {
+    // Empty and unassigned slots are alike to the search, so it picks the same slot.
+    std::vector<std::pair<uint32_t, TGTENTRY>> parked;
+    for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+      if (table_[slot].dev == nullptr || table_[slot].dev->DeviceState != kDeviceUnassigned)
+        continue;
+      parked.emplace_back(slot, std::move(table_[slot]));
+      table_[slot] = TGTENTRY{};
+    }
+    slot_ = HBATGT_findIdx(table_, 1, &hba);
+    for (auto& [slot, held] : parked) {
+      if (static_cast<int32_t>(slot) == slot_) {
+        before_ = std::move(held);
+      } else {
+        table_[slot] = std::move(held);
+      }
+    }
+  }
+  ClaimedSlot(const ClaimedSlot&) = delete;
+  ClaimedSlot& operator=(const ClaimedSlot&) = delete;
+  ~ClaimedSlot() {
+    if (slot_ >= 0 && !kept_) table_[slot_] = std::move(before_);
+  }
+  /// The slot, or -1 when none is free.
+  int32_t slot() const { return slot_; }
+  /// The new target stays in the slot.
+  void keep() { kept_ = true; }
+
+ private:
+  TGTENTRY* table_;
+  int32_t slot_ = -1;
+  TGTENTRY before_{};
+  bool kept_ = false;
 };
 
 /// The IPv6 choice of a new target, typed or taken from the -IP address; 0 with `*ipv6`, or the
@@ -134,7 +176,8 @@ int32_t HBATGT_addTarget(uint32_t interactive) {
     if (loaded != 0) return loaded;
     if (hba->TgtTbl == nullptr) return CORE_ERR_INV;
   }
-  const int32_t free = HBATGT_findIdx(hba->TgtTbl.get(), 1, hba);
+  ClaimedSlot claimed(*hba);
+  const int32_t free = claimed.slot();
 
   bool ipv6 = false;
   if (const int32_t chosen = chooseFamily(interactive, *hba, entry.get(), &ipv6); chosen != 0)
@@ -169,10 +212,10 @@ int32_t HBATGT_addTarget(uint32_t interactive) {
     PRINT("Target with iSCSI name: %s ALREADY exists.\n",
           static_cast<const char*>(TgtParam[TGT_iSCSI_Name].value));
     if (interactive != 0) pauseWhenAsked();
-    // The slot was free before: empty it again, so that the commit has nothing to do there.
-    target = TGTENTRY{};
+    // The slot gets back what it held, so that the commit does there what it would have done.
     return CORE_ERR_INV;
   }
+  claimed.keep();
   const int32_t applied = ParamsToDDB(TgtParam, hba, slot);
   target.modified = 1;
   return applied;

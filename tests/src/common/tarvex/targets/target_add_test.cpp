@@ -13,6 +13,7 @@
 #include "params/option_table.h"
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
+#include "targets/target_commit.h"
 #include "targets/target_engine.h"
 #include "targets/target_operations.h"
 #include "targets/target_params.h"
@@ -143,6 +144,45 @@ TEST_F(TargetAdd, ANameThatDiffersOnlyByBlanksIsADuplicateAndLeavesTheTableAsItW
   EXPECT_EQ(hba.TgtTbl[kFirstNewTargetSlot].dev, nullptr);
   EXPECT_EQ(hba.TgtTbl[kFirstNewTargetSlot].modified, 0);
   EXPECT_EQ(TgtParam[TGT_iSCSI_Name].value, nullptr);
+}
+
+TEST_F(TargetAdd, AnAddThatFailsLeavesATargetUnboundInItsSlotToBeRemovedByTheSave) {
+  hbaEntry_t& hba = current(kModelY512);
+  const auto port = static_cast<uint32_t>(hba.driverInst);
+  const auto instance = static_cast<uint32_t>(hba.tableInst);
+  ASSERT_TRUE(simctl::addTarget(port, kFirstNewTargetSlot, 0));
+  ASSERT_TRUE(simctl::addTarget(port, kSlot, 1));
+  ASSERT_EQ(HBA_LoadDDBs(instance, 'r'), 0u);
+  // The slot a new target would take holds a target unbound and not saved yet.
+  ASSERT_EQ(HBATGT_ReIndexTgt(instance, kFirstNewTargetSlot, kReIndexAnySlot, kReIndexUnbind), 0);
+  const std::string other = nameOf(hba.TgtTbl[kSlot]);
+  auto stillMarked = [&] {
+    const TGTENTRY& slot = hba.TgtTbl[kFirstNewTargetSlot];
+    ASSERT_NE(slot.dev, nullptr);
+    EXPECT_EQ(slot.dev->DeviceState, kDeviceUnassigned);
+    EXPECT_EQ(nameOf(slot), kDisk0);
+    EXPECT_EQ(slot.modified, 1);
+    EXPECT_EQ(slot.logout, 1);
+  };
+
+  uint8_t(&address)[sizeof hba.IFW->IFW_image.IPAddr.IPAddress] =
+      hba.IFW->IFW_image.IPAddr.IPAddress;
+  uint8_t kept[sizeof address];
+  std::memcpy(kept, address, sizeof kept);
+  std::memset(address, 0, sizeof address);
+  commandLine("192.0.2.100", "iqn.2026-01.example.store:new");
+  EXPECT_EQ(HBATGT_addTarget(0), int32_t(CORE_ERR_INV));
+  stillMarked();
+  std::memcpy(address, kept, sizeof kept);
+
+  commandLine("192.0.2.100", other.c_str());
+  EXPECT_EQ(HBATGT_addTarget(0), int32_t(CORE_ERR_INV));
+  EXPECT_TRUE(shows("ALREADY exists.\n"));
+  stillMarked();
+
+  EXPECT_EQ(hbaTgt_saveToFlashByInst(instance), 0);
+  EXPECT_EQ(simctl::targetState(port, kFirstNewTargetSlot), int64_t(kDeviceUnassigned));
+  EXPECT_NE(simctl::targetState(port, kSlot), int64_t(kDeviceUnassigned));
 }
 
 TEST_F(TargetAdd, TheMenuItemAsksForTheFamilyOnAnIPv6Port) {
