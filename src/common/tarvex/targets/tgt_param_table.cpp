@@ -378,7 +378,8 @@ uint32_t setAddress(uint32_t row, const char* value, uint32_t protocol) {
   uint8_t bytes[kAddressBytes] = {};
   const uint32_t parsed = IPaddStrToUint(value, bytes, protocol);
   if (parsed != kParamOk) return parsed;
-  return store(row, reinterpret_cast<const char*>(bytes), TgtParam[row].kind & kParamKindMask);
+  // The row's whole kind: the store refuses a read-only row.
+  return store(row, reinterpret_cast<const char*>(bytes), TgtParam[row].kind);
 }
 
 /// The 16 bytes into the entry's address (type word unchanged), or into a send target's.

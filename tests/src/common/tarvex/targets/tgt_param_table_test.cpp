@@ -88,8 +88,13 @@ TEST_F(TgtParamTable, SettingByNameChecksTheValue) {
     FW_clearParamTbl(TgtParam);
   }
   // A read-only row never holds a value, so the apply skips it.
-  EXPECT_EQ(TgtParam[TGT_Target_ID].set("5"), kParamNoBlock);
-  EXPECT_EQ(TgtParam[TGT_Target_ID].value, nullptr);
+  // The read-only address row too, although its text parses.
+  for (uint32_t row : {uint32_t{TGT_Target_ID}, uint32_t{TGT_Local_IPv6_Address}}) {
+    SCOPED_TRACE(row);
+    EXPECT_EQ(TgtParam[row].set(row == TGT_Target_ID ? "5" : "2001:db8::1"), kParamNoBlock);
+    EXPECT_EQ(TgtParam[row].value, nullptr);
+    EXPECT_NE(TgtParam[row].check(), kParamOk);
+  }
 }
 
 TEST_F(TgtParamTable, TheNameHoldsAllItsCharactersAndBothNameRowsWriteIt) {
