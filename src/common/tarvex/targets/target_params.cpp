@@ -69,6 +69,8 @@ int32_t checkTargetWithSameName(const char* name, int32_t* found) {
   for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
     const DEVICEENTRYISCSI* entry = hba->TgtTbl[slot].dev.get();
     if (entry == nullptr || entry->DeviceState == kDeviceUnassigned) continue;
+    LOG_AT(TraceLevel::Low, "*** hba_no: %d target_id: %d\n", hba->tableInst,
+           static_cast<int32_t>(slot));
     char other[kNameRoom] = {};
     trimmedName(reinterpret_cast<const char*>(entry->EntryInfo.iSCSIName),
                 sizeof entry->EntryInfo.iSCSIName, other);

@@ -61,7 +61,12 @@ uint32_t HBATGT_displayTgtProp() {
   }
   int32_t id = kTgtPrompt;
   const int32_t chosen = HBATGT_readUserTGT(&id, kTgtKindAny, hba, 0, 0);
-  if (chosen != 0) return static_cast<uint32_t>(chosen);
+  if (chosen != 0) {
+    // A refused choice says so; an empty list has said so already.
+    if (chosen != static_cast<int32_t>(CORE_ERR_NOCOUNT)) LOG_ERROR("Invalid input.\n");
+    pauseWhenAsked();
+    return static_cast<uint32_t>(chosen);
+  }
   HBATGT_DispOneTgtParams(static_cast<uint32_t>(hba->tableInst), static_cast<uint32_t>(id));
   pauseWhenAsked();
   return 0;

@@ -77,4 +77,22 @@ TEST_F(TargetSourceDisplay, AnEmptyPortSaysSoAndASlotIsShownFromItsSource) {
   EXPECT_EQ(hba.TgtTbl, nullptr);
 }
 
+// The prompt reads to the end of input: one choice per case.
+TEST_F(TargetSourceDisplay, TheMenuItemShowsTheChosenTargetsSettings) {
+  withTargets();
+  typeInput("5\n");
+  EXPECT_EQ(HBATGT_displayTgtProp(), 0u);
+  EXPECT_TRUE(shows("TGT_iSCSI_Name"));
+  EXPECT_TRUE(shows(kMemoryName));
+  EXPECT_FALSE(shows("Invalid input.\n"));
+}
+
+TEST_F(TargetSourceDisplay, TheMenuItemSaysSoForATargetThatIsNotThere) {
+  withTargets();
+  typeInput("9\n");
+  EXPECT_EQ(HBATGT_displayTgtProp(), uint32_t(CORE_ERR_INV));
+  EXPECT_TRUE(shows("Invalid input.\n"));
+  EXPECT_FALSE(shows("TGT_iSCSI_Name"));
+}
+
 }  // namespace
