@@ -100,11 +100,11 @@ char* formatIPv6Prefix(const uint8_t* prefix, uint32_t lengthBits, char* text) {
   uint32_t bytes = lengthBits / kBitsPerByte;
   if (bytes > kPrefixBytes) bytes = kPrefixBytes;
   char* out = text;
+  // Two bytes at a time: an odd length in bytes shows the record's next byte with its last one
+  // (still within the record's 8 prefix bytes, as `bytes` is at most 8).
   for (uint32_t i = 0; i < bytes; i += 2) {
     if (i != 0) *out++ = ':';
-    // An odd length in bytes ends with its lone last byte.
-    out += i + 1 < bytes ? snprintf(out, 5, "%02x%02x", prefix[i], prefix[i + 1])
-                         : snprintf(out, 3, "%02x", prefix[i]);
+    out += snprintf(out, 5, "%02x%02x", prefix[i], prefix[i + 1]);
   }
   return text;
 }

@@ -89,8 +89,9 @@ void displayLocalPrefixListForUsers(RVXGT_HANDLE device, const IPV6PREFIXENTRY* 
 /// of all-zero groups written "::", into `text` (cleared first, kIpv6AddressTextSize bytes);
 /// returns `text`.
 char* formatIPv6IP(const uint8_t* address, char* text);
-/// A prefix of `lengthBits` ÷ 8 bytes as "%02x%02x" groups joined by ":"; empty below 8 bits. At
-/// most the record's 8 prefix bytes are read, so a longer length shows 64 bits.
+/// A prefix of `lengthBits` ÷ 8 bytes as "%02x%02x" groups joined by ":" (an odd count of bytes
+/// shows the byte after them in its last group); empty below 8 bits. At most the record's 8
+/// prefix bytes are read, so a longer length shows 64 bits.
 char* formatIPv6Prefix(const uint8_t* prefix, uint32_t lengthBits, char* text);
 /// The update time of an entry: the breakdown line from the first non-zero of days, hours and
 /// minutes (none under a minute), then, on address-control-block ports, the update and boot times

@@ -46,7 +46,7 @@ TEST(Ipv6AddressText, PrefixHasItsLengthInBytesAtMostEight) {
   };
   for (const Case& c :
        {Case{64, "2001:0db8:0000:0001"}, Case{0, ""}, Case{7, ""}, Case{48, "2001:0db8:0000"},
-        Case{24, "2001:0d"}, Case{128, "2001:0db8:0000:0001"}}) {
+        Case{24, "2001:0db8"}, Case{56, "2001:0db8:0000:0001"}, Case{128, "2001:0db8:0000:0001"}}) {
     char text[kIpv6AddressTextSize];
     memset(text, 'x', sizeof text);
     EXPECT_STREQ(formatIPv6Prefix(prefix, c.bits, text), c.text) << c.bits;
