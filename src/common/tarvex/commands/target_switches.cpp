@@ -416,15 +416,26 @@ uint32_t cl_SETTGT() {
   if (hba == nullptr || loadedTable(*hba) == nullptr) return CORE_ERR_HBAINV;
   const auto slot = static_cast<uint32_t>(optionNumber(kOptTargetInstance));
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != 0) return static_cast<uint32_t>(gate);
+  TGTENTRY& target = hba->TgtTbl[slot];
+  if (!target.dev) return CORE_ERR_INV;
+  // A failed apply leaves the slot as it was, so that no later save writes half of the pairs.
+  const DEVICEENTRYISCSI entryBefore = *target.dev;
+  const int32_t modifiedBefore = target.modified;
+  const uint32_t actionsBefore = target.ActionFlags;
   // The disk the host runs from keeps its session: the change goes to flash only and takes
   // effect with the next reset.
   if (hbaTgt_TgtEditable(slot, hba) == kTgtBootEnabled) {
     PRINT("%s", kBootTargetEditNotice);
-    hba->TgtTbl[slot].ActionFlags |= kTgtActionBootEdited;
+    target.ActionFlags |= kTgtActionBootEdited;
   }
   const int32_t applied = ParamsToDDB(TgtParam, hba, slot);
   FW_clearParamTbl(TgtParam);
-  if (applied != CORE_STATUS_GOOD) return static_cast<uint32_t>(applied);
+  if (applied != CORE_STATUS_GOOD) {
+    *target.dev = entryBefore;
+    target.modified = modifiedBefore;
+    target.ActionFlags = actionsBefore;
+    return static_cast<uint32_t>(applied);
+  }
   HBATGT_displayTgtPropForTgtID(slot);
   return hbaTgt_saveToFlash();
 }
@@ -455,7 +466,10 @@ uint32_t cl_DispBindTgt_params(uint32_t count, char** arguments) {
   return cl_OptHbaAndTgt(count, arguments);
 }
 uint32_t cl_DispAllTgt_params(uint32_t count, char** arguments) {
-  return cl_OptHbaAndTgt(count, arguments);
+  if (count != kPortAndTarget) return cl_OptHbaAndTgt(count, arguments);
+  if (const uint32_t port = cl_OptHbaAndTgt(1, arguments); port != kParamOk) return port;
+  // The target is only stored: an id outside the table is the handler's to refuse, with 117.
+  return paramTable[kOptTarget].set(arguments[1]);
 }
 uint32_t cl_lunDisp_params(uint32_t count, char** arguments) {
   return cl_ReqHbaTgtOptLun(count, arguments);

@@ -15,7 +15,7 @@ uint32_t cl_DispTgtPropFromFlash();
 /// -ps: the persistent targets of one port, one target (117 when its id is not persistent) or
 /// every port.
 uint32_t cl_DispBindTgt();
-/// -ts: every target of one port, one target, or every port.
+/// -ts: every target of one port, one target (117 for an id outside the table), or every port.
 uint32_t cl_DispAllTgt();
 /// -l: the LUNs of the -TGT target, all or the -LUN one; 103 or 114 for a refused port or target.
 uint32_t cl_lunDisp();
@@ -43,8 +43,8 @@ uint32_t cl_UnBindAllTgts();
 /// -pa: a target added at the -IP address (-PORT, -INAME) and saved.
 uint32_t cl_AddTarget();
 /// -tc: the pairs applied to the -STINST target and the port saved; a refused pair, the apply's
-/// or the save's failure is the result. A boot target while boot is enabled gets the notice and
-/// is written to flash only.
+/// or the save's failure is the result, and a failed apply leaves the slot as it was. A boot
+/// target while boot is enabled gets the notice and is written to flash only.
 uint32_t cl_SETTGT();
 /// -pdt: the target disabled; a boot target while boot is enabled gets the not-editable notice,
 /// nothing changes, and the result is 151.
@@ -57,6 +57,7 @@ uint32_t cl_enable_target();
 uint32_t cl_DispTgtProp_params(uint32_t count, char** arguments);
 uint32_t cl_DispTgtPropFromFlash_params(uint32_t count, char** arguments);
 uint32_t cl_DispBindTgt_params(uint32_t count, char** arguments);
+/// As cl_OptHbaAndTgt, but the target is only stored: -ts refuses an id outside the table itself.
 uint32_t cl_DispAllTgt_params(uint32_t count, char** arguments);
 /// Not named by any row.
 uint32_t cl_lunDisp_params(uint32_t count, char** arguments);

@@ -17,6 +17,7 @@
 #include "params/option_table.h"
 #include "support/loaded_ports_console.h"
 #include "support/tarvex_run.h"
+#include "targets/target_commit.h"
 #include "targets/target_table.h"
 
 namespace {
@@ -97,6 +98,17 @@ TEST_F(TargetSwitches, TargetsAreListedWithTheirLuns) {
   ASSERT_EQ(check(cl_OptHbaAndTgt, {std::to_string(instance + 1)}), 0u);
   EXPECT_EQ(cl_DispAllTgt(), 0u);
   EXPECT_TRUE(shows("inst " + std::to_string(instance + 1) + " No targets to display\n"));
+}
+
+TEST_F(TargetSwitches, AllTargetsListRefusesAnIdOutsideTheTableItself) {
+  const std::string port = std::to_string(portWithTarget());
+  ProgramRun run = newProcess({"-ts", port, "600"});
+  EXPECT_EQ(run.status, static_cast<int>(CORE_ERR_TGT_INV)) << run.text;
+  run = newProcess({"-ts", port, "3"});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(run.out.find("disk1"), std::string::npos) << run.out;
+  EXPECT_EQ(newProcess({"-ts", port, "x"}).status, static_cast<int>(CORE_ERR_INV));
+  EXPECT_EQ(newProcess({"-ts", port, "3", "4"}).status, static_cast<int>(CORE_ERR_INV));
 }
 
 TEST_F(TargetSwitches, PersistentAndBootableListsRefuseOtherIds) {
@@ -255,6 +267,25 @@ TEST_F(TargetSwitches, TargetSettingsTakeWholePairsWithTheTargetPrefix) {
     EXPECT_EQ(check(cl_SETTGT_params, c.texts), c.result) << c.texts[1] << " " << c.texts.size();
     EXPECT_TRUE(shows(c.shown)) << c.shown;
   }
+}
+
+TEST_F(TargetSwitches, AFailedApplyLeavesTheTargetAsItWas) {
+  const uint32_t instance = portWithTarget();
+  const std::string port = std::to_string(instance);
+  hbaEntry_t& hba = current(kModelY623);
+  const TGTENTRY& slot = hba.TgtTbl[kSlot];
+  const DEVICEENTRYISCSI before = *slot.dev;
+  // The keep-alive row comes first and applies; the IPv6 flow label refuses an IPv4 entry.
+  ASSERT_EQ(check(cl_SETTGT_params, {port, "3", "TGTKATO", "45", "TGTFLWLBL", "0x1"}), 0u);
+  EXPECT_NE(cl_SETTGT(), 0u);
+  EXPECT_EQ(slot.modified, 0);
+  EXPECT_EQ(slot.ActionFlags, 0u);
+  EXPECT_EQ(std::memcmp(slot.dev.get(), &before, sizeof before), 0);
+  // A later save of the port writes nothing of the failed command.
+  EXPECT_EQ(hbaTgt_saveToFlash(), 0u);
+  const ProgramRun run = newProcess({"-tp", port, "3"});
+  EXPECT_EQ(run.out.find("TGT_KeepAliveTimeout                :  45\n"), std::string::npos)
+      << run.out;
 }
 
 TEST_F(TargetSwitches, AnAddedAndConfiguredTargetIsSeenByANewProcess) {
