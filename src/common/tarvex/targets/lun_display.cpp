@@ -326,9 +326,11 @@ char* buildLunList(char* buffer, uint32_t count, const LUNENTRY* luns) {
 
 int32_t HBATGT_UpdateTargetWithOEMParameters(WwulnQuery* query) {
   if (query == nullptr) return CORE_ERR_INV;
-  // The query holds no INQUIRY data here, so no product is exempted from the page read.
   query->flags |= kWwulnQueryAsk;
   query->offset = kDeviceIdOffset;
+  if (std::strncmp(query->Vendor, kWwulnExemptVendor, std::strlen(kWwulnExemptVendor)) == 0 &&
+      std::strncmp(query->ProdID, kWwulnExemptProduct, std::strlen(kWwulnExemptProduct)) == 0)
+    query->flags &= ~kWwulnQueryAsk;
   return CORE_STATUS_GOOD;
 }
 
@@ -381,6 +383,17 @@ int32_t HBATGT_RetrieveWWULunNumberForLun(uint32_t instance, uint32_t slot, Wwul
   const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
   if (hba == nullptr) return CORE_ERR_INV;
   WwulnQuery query{};
+  // The scan has copied the LUN's INQUIRY texts into its entry before it asks for the WWULN.
+  if (hba->TgtTbl && slot < kTargetSlots && hba->TgtTbl[slot].LunTbl) {
+    const TGTENTRY& target = hba->TgtTbl[slot];
+    for (uint32_t i = 0; i < target.NumberOfLuns; ++i) {
+      const LUNENTRY& lun = target.LunTbl[i];
+      if (lun.LunNum != record->LunNum) continue;
+      std::memcpy(query.Vendor, lun.Vendor, sizeof query.Vendor);
+      std::memcpy(query.ProdID, lun.ProdID, sizeof query.ProdID);
+      break;
+    }
+  }
   HBATGT_UpdateTargetWithOEMParameters(&query);
   DiscNodeProps node{};
   const RVXGT_STATUS status = RVGetDiscNodePropertyiSCSI(hba->device, 0, slot, 0, &node);

@@ -49,8 +49,15 @@ struct WwulnQuery {
   uint32_t flags;       ///< kWwulnQueryAsk
   uint32_t offset;      ///< of the identifier in the page
   ScsiAddress address;  ///< the node's, with the LUN word of the record
+  /// The LUN's INQUIRY texts, empty when it has none yet.
+  char Vendor[sizeof(LUNENTRY::Vendor)];
+  char ProdID[sizeof(LUNENTRY::ProdID)];
 };
 inline constexpr uint32_t kWwulnQueryAsk = 0x40000000;
+/// The storage array whose LUNs are never asked for their WWULN, by the start of its INQUIRY
+/// vendor and product texts.
+inline constexpr const char* kWwulnExemptVendor = "JORL";
+inline constexpr const char* kWwulnExemptProduct = "KT218";
 
 /// Scans the slot's LUNs into a new LUN table (at most kMaxLunsPerTarget). 0 when a capacity was
 /// read and the last command succeeded; 103 without port; 101 without memory; else 99 with the
@@ -76,12 +83,14 @@ int32_t buildLunList_v2(char* buffer, uint32_t size, int32_t count, const LUNENT
 char* buildLunList(char* buffer, uint32_t count, const LUNENTRY* luns);
 
 /// Reads the WWULN of the record's LUN on the slot; 0 (zeros when none was read), 100 for a null
-/// record or when the node record cannot be read.
+/// record or when the node record cannot be read. The LUN's INQUIRY texts are taken from the
+/// slot's LUN table when it holds the LUN.
 int32_t HBATGT_RetrieveWWULunNumberForLun(uint32_t instance, uint32_t slot, WwulnRecord* record);
 /// The page query itself; 0 in every answered case, -1 for a null argument.
 int32_t HBATGT_RetrieveWWULunNumberForLun_impl(RVXGT_HANDLE device, WwulnQuery* query,
                                                WwulnRecord* record);
-/// Sets the query flag and the identifier offset; 100 for a null context, else 0.
+/// Sets the query flag and the identifier offset, the flag clear for a LUN of the exempt storage
+/// array; 100 for a null context, else 0.
 int32_t HBATGT_UpdateTargetWithOEMParameters(WwulnQuery* query);
 /// The bytes as upper-case hex pairs joined by "-" in a static text the next call overwrites; a
 /// length outside 0..31 counts as 32; "" for null bytes.

@@ -118,6 +118,29 @@ TEST_F(LunDisplay, TheDisplayAsksForALunOnlyInInteractiveModeAndFreesTheTable) {
   }
 }
 
+TEST(WwulnQuery, OneStorageArrayIsNeverAskedForItsWwuln) {
+  struct Case {
+    const char* vendor;
+    const char* product;
+    bool asked;
+  };
+  for (const Case& c : {Case{"JORL    ", "KT218-A         ", false}, Case{"JORL", "KT2", true},
+                        Case{"EXAMPLE ", "KT218           ", true}, Case{"", "", true}}) {
+    WwulnQuery query{};
+    std::strncpy(query.Vendor, c.vendor, sizeof query.Vendor - 1);
+    std::strncpy(query.ProdID, c.product, sizeof query.ProdID - 1);
+    EXPECT_EQ(HBATGT_UpdateTargetWithOEMParameters(&query), 0) << c.vendor;
+    EXPECT_EQ((query.flags & kWwulnQueryAsk) != 0, c.asked) << c.vendor << c.product;
+    EXPECT_EQ(query.offset, kDeviceIdOffset);
+    if (c.asked) continue;
+    // Without the flag nothing is sent, and the record keeps no identifier.
+    WwulnRecord record{};
+    EXPECT_EQ(HBATGT_RetrieveWWULunNumberForLun_impl(0, &query, &record), 0);
+    EXPECT_EQ(record.WWULNSize, 0u);
+  }
+  EXPECT_EQ(HBATGT_UpdateTargetWithOEMParameters(nullptr), CORE_ERR_INV);
+}
+
 TEST(LunListText, ListsAreJoinedByCommasAndCutToTheirBuffer) {
   LUNENTRY luns[3] = {};
   luns[0].LunNum = 0;
