@@ -84,6 +84,22 @@ TEST_F(BootTargetDialogs, FailuresArePrintedByTheirCode) {
   EXPECT_TRUE(shows("The HBA specified is invalid.\n\n"));
 }
 
+TEST_F(BootTargetDialogs, ATargetTheBootByteCannotHoldIsRefused) {
+  // Slot 200 of a converged port is bootable, but 0x80 | 200 would name slot 72.
+  hbaEntry_t& hba = current(kModelY623);
+  ASSERT_TRUE(simctl::addTarget(static_cast<uint32_t>(hba.driverInst), 200, 1));
+  ASSERT_EQ(HBA_LoadDDBs(static_cast<uint32_t>(hba.tableInst), kTgtLoadRam), 0u);
+  hba.BootcodeInfo.modified = 0;
+  const BootcodeData before = hba.BootcodeInfo.BootcodeData;
+  typeInput("200\n\n");
+  EXPECT_EQ(hbaBootcode_SetPri(), CORE_ERR_TGT_INV);
+  EXPECT_TRUE(shows("Only targets 0 to 127 can be boot targets.\n"));
+  EXPECT_FALSE(shows("Enter a LUN Number"));
+  EXPECT_EQ(hba.BootcodeInfo.BootcodeData.PriID, before.PriID);
+  EXPECT_EQ(hba.BootcodeInfo.BootcodeData.PriLUN, before.PriLUN);
+  EXPECT_EQ(hba.BootcodeInfo.modified, 0);
+}
+
 TEST_F(BootTargetDialogs, WithoutALunListTheLunIsAskedAfterAYes) {
   int32_t modified = 0;
   uint8_t target = 0;
