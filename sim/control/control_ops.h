@@ -43,6 +43,7 @@ enum class Operation : uint32_t {
   kStatistics,
   kLibraryRecords,
   kIsnsListTotalLost,
+  kEmptySendTargets,
 };
 
 /// A control call: `value` and `extra` carry numbers, `data` bytes in, `out` bytes back. Returns

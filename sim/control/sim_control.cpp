@@ -140,6 +140,10 @@ bool loseIsnsListTotal(uint32_t port, bool lost) {
   return done(call(Operation::kIsnsListTotalLost, port, lost ? 1 : 0));
 }
 
+bool answerNoTargets(uint32_t port, uint32_t discoveries) {
+  return done(call(Operation::kEmptySendTargets, port, discoveries));
+}
+
 bool setDcbxTlv(uint32_t port, uint32_t kind, std::span<const uint8_t> tlv) {
   return done(call(Operation::kDcbxTlv, port, kind, 0, tlv.data(), tlv.size()));
 }

@@ -86,6 +86,9 @@ bool setLibrarySendTargets(uint32_t port, std::span<const uint8_t> records);
 /// Whether the port's first-version iSNS target lists answer 0 as the running total instead of
 /// the total they were sent, as a driver that restarts its own count.
 bool loseIsnsListTotal(uint32_t port, bool lost);
+/// The next `discoveries` SendTargets requests of the port, on either path, are answered as by a
+/// portal that offers no target: success and no record.
+bool answerNoTargets(uint32_t port, uint32_t discoveries);
 /// A DCBX TLV instead of the built one: kind 0 application, 1 PFC, 2 priority groups.
 bool setDcbxTlv(uint32_t port, uint32_t kind, std::span<const uint8_t> tlv);
 

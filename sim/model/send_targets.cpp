@@ -127,7 +127,9 @@ void startExchange(PortState& state, uint16_t target, Bytes data) {
   }
   const RamDdb& ddb = state.ddbs[target];
   std::string text;
-  if (state.textReplyLength != 0) {
+  if (state.textEmptyAnswers != 0) {
+    --state.textEmptyAnswers;  // a portal without targets: a final response with no data
+  } else if (state.textReplyLength != 0) {
     text.assign(reinterpret_cast<const char*>(state.textReply), state.textReplyLength);
   } else {
     text = sendTargetsText((get16(ddb.entry, wire::kDdbOptions) & wire::kDdbOptionIpv6) != 0);

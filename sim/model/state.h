@@ -92,6 +92,7 @@ struct PortState {
   uint32_t textReportedLength;  // control: the response length a completion reports instead
   uint32_t textLibraryRecords;  // control: the closed library hands textReply out as its records
   uint32_t isnsListTotalLost;   // control: first-version iSNS lists answer 0 as the running total
+  uint32_t textEmptyAnswers;    // control: the next SendTargets discoveries find no target
   // The SendTargets Text exchange of the port's discovery session (model/send_targets.cpp).
   uint32_t textTarget;       // the RAM target it runs on
   uint32_t textLength;       // the response data kept; 0 when no exchange runs

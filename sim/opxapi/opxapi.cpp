@@ -491,9 +491,14 @@ uint32_t OPXSetInteractiveSendTarget(uint32_t handle, void* request, uint32_t bu
   return onPort("OPXSetInteractiveSendTarget", handle, [&](Host& host, uint32_t port) {
     *bytesReturned = 0;
     if (*state == kOpxSendtargetsStateNone) return kOpxStatusSuccess;  // the capability probe
-    const sim::PortState& portState = host.state->ports[port];
+    sim::PortState& portState = host.state->ports[port];
     const MutableBytes out(buffer, buffer ? bufferSize : 0);
     std::fill(out.begin(), out.end(), 0);
+    if (portState.textEmptyAnswers != 0) {
+      --portState.textEmptyAnswers;
+      *state = kOpxSendtargetsStateDone;
+      return kOpxStatusSuccess;
+    }
     if (portState.textReplyLength != 0) {
       const size_t placed =
           sim::putBytes(out, 0, Bytes(portState.textReply, portState.textReplyLength));

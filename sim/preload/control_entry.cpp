@@ -127,6 +127,9 @@ int64_t portOperation(Host& host, const ControlCall& call) {
     case Operation::kIsnsListTotalLost:
       port.isnsListTotalLost = call.value != 0 ? 1 : 0;
       return 0;
+    case Operation::kEmptySendTargets:
+      port.textEmptyAnswers = static_cast<uint32_t>(call.value);
+      return 0;
     case Operation::kDcbxTlv:
       if (call.value >= 3) return kFailed;
       port.tlvLength[call.value] =

@@ -1,7 +1,7 @@
 // Adding a send target on simulated ports of both generations: a non-persistent portal of either
 // family from the command line's rows, discovered at the save into three targets and written to
-// both files; duplicates, CHAP numbers that name no entry and unreachable portals; the menu's
-// persistent add as a pending slot with an empty name.
+// both files; duplicates, CHAP numbers that name no entry, unreachable portals and portals that
+// offer no target; the menu's persistent add as a pending slot with an empty name.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -142,6 +142,50 @@ TEST_F(SendTargetAdd, AnUnreachablePortalKeepsItsMarkAndWritesNoFile) {
     EXPECT_EQ(hba.sendTgtList->modified, 1u);
     EXPECT_EQ(file(kSendTargetsFile), "");
     hba.sendTgtList.reset();
+  }
+}
+
+TEST_F(SendTargetAdd, APortalWithNoTargetsClearsItsMarkAndTheLaterPortalsAreStillDiscovered) {
+  struct Case {
+    int32_t model;
+    const char* laterPortal;  // a second marked portal behind the empty one, or none
+  };
+  for (const Case& c : {Case{kModelJ327, nullptr}, Case{kModelY623, "2001:db8::100"}}) {
+    SCOPED_TRACE(c.model);
+    hbaEntry_t& hba = current(c.model);
+    commandLine("192.0.2.100");
+    ASSERT_EQ(hbaTgtDisco_AddSendTgt_impl(0), 0);
+    ASSERT_EQ(hbaTgtDisco_saveSendTargets(&hba), 0);
+    ASSERT_EQ(discovered(hba), kNetworkTargets);
+    if (c.laterPortal != nullptr) {
+      commandLine(c.laterPortal);
+      ASSERT_EQ(hbaTgtDisco_AddSendTgt_impl(0), 0);
+    }
+    sendTarget_t& empty = *hba.sendTgtList;
+    empty.modified = 1;
+
+    // The first portal now offers no target: its old answer goes, and the save goes on.
+    ASSERT_TRUE(simctl::answerNoTargets(static_cast<uint32_t>(hba.tableInst), 1));
+    ASSERT_EQ(hbaTgtDisco_saveSendTargets(&hba), 0);
+    EXPECT_EQ(empty.modified, 0u);
+    for (const sendTarget_t* t = hba.sendTgtList.get(); t; t = t->next.get()) {
+      EXPECT_EQ(t->modified, 0u);
+    }
+    const uint32_t later = c.laterPortal != nullptr ? kNetworkTargets : 0;
+    EXPECT_EQ(discovered(hba), later);
+    for (const discoTargetList_t* n = hba.discoTgtList.get(); n; n = n->next.get()) {
+      EXPECT_NE(n->sendTarget, &empty);
+    }
+    // Both files say so for the next process.
+    EXPECT_EQ(file(kDiscoTargetsFile).find(",192.0.2.100,"), std::string::npos);
+    hba.discoTgtList.reset();
+    set_disco_target_info(&hba);
+    EXPECT_EQ(discovered(hba), later);
+
+    hba.sendTgtList.reset();
+    hba.discoTgtList.reset();
+    ASSERT_EQ(saveSendTargetByHBA(&hba), 0);
+    ASSERT_EQ(saveDiscoTargetByHBA(&hba), 0);
   }
 }
 
