@@ -216,6 +216,16 @@ TEST_F(SendTargetAdd, TheMenuAddsAPersistentSendTargetAsAPendingUnnamedSlot) {
   typeInput("no\noff\n192.0.2.100\nno\n");
   EXPECT_EQ(hbaTgtDisco_AddSendTgt(), uint32_t(CORE_ERR_TGT_INV));
   EXPECT_EQ(sendTargets(hba), 0u);
+
+  // End of input answers nothing, at the first question or at the CHAP question: nothing is
+  // added.
+  for (const char* input : {"", "\noff\n192.0.2.101\n"}) {
+    typeInput(input);
+    EXPECT_EQ(hbaTgtDisco_AddSendTgt(), uint32_t(CORE_ERR_INV));
+    uint32_t pending = 0;
+    for (uint32_t slot = 0; slot < kTargetSlots; ++slot) pending += hba.TgtTbl[slot].modified;
+    EXPECT_EQ(pending, 1u);
+  }
 }
 
 }  // namespace
