@@ -2,6 +2,7 @@
 // qualifier, removing discovered records, and the ISID tests behind them.
 #include "targets/disco_login.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -254,7 +255,7 @@ int32_t hbaTgtDisco_DupTgtByHBA(hbaEntry_t* hba) {
     if (paramTable[kOptTarget].value == nullptr) return CORE_ERR_INV;
     id = optionNumber(kOptTarget);
   }
-  if (id < 0 || id >= kTgtIdLimit || HBATGT_validate_tgtId(static_cast<int32_t>(id)) != 0)
+  if (id < INT32_MIN || id > INT32_MAX || HBATGT_validate_tgtId(static_cast<int32_t>(id)) != 0)
     return CORE_ERR_INV;
   if (const int32_t rc = HBATGT_verifyTgt(static_cast<int32_t>(id), kTgtKindAny, hba, 0, 0, 0);
       rc != 0)

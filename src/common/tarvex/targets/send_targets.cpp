@@ -172,6 +172,13 @@ int32_t rewriteBothFiles(hbaEntry_t* hba) {
   return result;
 }
 
+/// Frees every send target of the port and unlinks the nodes that pointed to one.
+void removeAllSendTargets(hbaEntry_t* hba) {
+  hba->sendTgtList.reset();
+  for (discoTargetList_t* node = hba->discoTgtList.get(); node; node = node->next.get())
+    node->sendTarget = nullptr;
+}
+
 }  // namespace
 
 bool isShownDiscoveredTarget(const hbaEntry_t* hba, const DISCOVERED_TARGET* target) {
@@ -330,7 +337,8 @@ int32_t hbaTgtDisco_RemSendTgtByHBA(hbaEntry_t* hba) {
   const DiscoChoice choice = readDiscoChoice(kRemoveChoiceChars);
   int32_t result = 0;
   if (choice.all) {
-    hbaTgtDisco_RemAllSendTgts();
+    // The port being worked on, which need not be the current one.
+    removeAllSendTargets(hba);
   } else if (sendTarget_t* st = sendTargetAt(hba, choice.number); st) {
     for (discoTargetList_t* node = hba->discoTgtList.get(); node; node = node->next.get())
       if (node->sendTarget == st) node->sendTarget = nullptr;
@@ -349,9 +357,7 @@ int32_t hbaTgtDisco_RemSendTgtByHBA(hbaEntry_t* hba) {
 int32_t hbaTgtDisco_RemAllSendTgts() {
   hbaEntry_t* hba = HBA_getCurrentHBA();
   if (!hba) return CORE_ERR_NO_HBA;
-  hba->sendTgtList.reset();
-  for (discoTargetList_t* node = hba->discoTgtList.get(); node; node = node->next.get())
-    node->sendTarget = nullptr;
+  removeAllSendTargets(hba);
   return 0;
 }
 
@@ -378,8 +384,13 @@ int32_t hbaTgtDisco_CleanSendTgtByHBA(hbaEntry_t* hba) {
   const DiscoChoice choice = readDiscoChoice(kChoiceChars);
   int32_t result = 0;
   if (choice.all) {
-    for (uint32_t slot = 0; slot < kTargetSlots; ++slot)
-      if (isPersistentSendTarget(hba->TgtTbl[slot])) result = cleanSlot(hba, slot);
+    // Every slot is tried; one that could not be unbound is the result, even when a later one
+    // was, so that ALL never reports a send target it left in place as cleaned.
+    for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+      if (!isPersistentSendTarget(hba->TgtTbl[slot])) continue;
+      const int32_t rc = cleanSlot(hba, slot);
+      if (result == 0) result = rc;
+    }
   } else if (const int32_t slot = persistentSendTargetSlot(hba, choice.number); slot >= 0) {
     result = cleanSlot(hba, static_cast<uint32_t>(slot));
   } else {

@@ -226,6 +226,22 @@ TEST_F(SendTargets, RemovingASendTargetKeepsWhatItFound) {
     EXPECT_EQ(n->sendTarget, nullptr);
 }
 
+TEST_F(SendTargets, AllRemovesTheSendTargetsOfThePortWorkedOnNotOfTheCurrentOne) {
+  hbaEntry_t& current = port(kModelY623);
+  addSendTarget(current, 100);
+  hbaEntry_t other{};
+  other.tableInst = current.tableInst;
+  addSendTarget(other, 101);
+  discoTargetList_t* found = addNode(other, "t", 1, other.sendTgtList.get());
+  interactive();
+  typeInput("ALL\n");
+  EXPECT_EQ(hbaTgtDisco_RemSendTgtByHBA(&other), 0);
+  EXPECT_EQ(other.sendTgtList, nullptr);
+  EXPECT_EQ(found->sendTarget, nullptr);
+  ASSERT_NE(current.sendTgtList, nullptr) << "another port's send targets stay";
+  EXPECT_EQ(current.sendTgtList->address.IPAddress[3], 100);
+}
+
 TEST_F(SendTargets, CleaningUnbindsTheSlotAndKeepsItMarkedForTheCommit) {
   hbaEntry_t& hba = port(kModelY623);
   placeEntry(hba, 4, "", kDeviceNoConnection, kDdbLinkNew);
@@ -266,6 +282,13 @@ TEST_F(SendTargets, ABootTargetIsNotCleanedWhileBootIsEnabled) {
   EXPECT_EQ(HBATGT_RemoveATgt(&hba, 4), int32_t(CORE_ERR_INV));
   EXPECT_TRUE(shows("Could not Unbind target 4\n"));
   EXPECT_EQ(hba.TgtTbl[4].modified, 0);
+  // ALL cleans the others but reports the boot target it had to leave.
+  placeEntry(hba, 6, "", kDeviceNoConnection, kDdbLinkNew);
+  interactive();
+  typeInput("ALL\n");
+  EXPECT_EQ(hbaTgtDisco_CleanSendTgt(), CORE_ERR_INV);
+  EXPECT_EQ(hba.TgtTbl[6].logout, 1);
+  EXPECT_TRUE(isPersistentSendTarget(hba.TgtTbl[4]));
   EXPECT_EQ(HBA_clearTgtTbl_Target(hba.TgtTbl.get(), kTargetSlots), int32_t(CORE_ERR_INV));
   EXPECT_EQ(HBA_clearTgtTbl_Target(hba.TgtTbl.get(), 4), 0);
   EXPECT_EQ(hba.TgtTbl[4].dev, nullptr);
