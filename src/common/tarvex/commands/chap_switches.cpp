@@ -43,6 +43,20 @@ constexpr std::string_view kTargetPrefix = "tgt";
 
 uint32_t commandInstance() { return static_cast<uint32_t>(optionNumber(kOptInstance)); }
 
+/// Empties -CE when a check refused the line: the number must not reach a later command that
+/// takes an optional CHAP entry, as the send-target add does. `rc` is returned.
+uint32_t dropChapEntryOnRefusal(uint32_t rc) {
+  if (rc != kParamOk) FW_clearParam(paramTable, kOptChapEntry);
+  return rc;
+}
+
+/// This command's -CE number; the row is emptied for the same reason.
+uint32_t takeChapEntry() {
+  const auto number = static_cast<uint32_t>(optionNumber(kOptChapEntry));
+  FW_clearParam(paramTable, kOptChapEntry);
+  return number;
+}
+
 /// The entry number into -CE: set, present, and below the port's CHAP capacity.
 uint32_t storeChapEntry(const char* text) {
   if (const uint32_t rc = setCHAPEntryParam(text); rc != kParamOk) return rc;
@@ -101,9 +115,9 @@ uint32_t cl_displayCHAPmap() {
 }
 
 uint32_t cl_linkCHAP() {
-  return static_cast<uint32_t>(
-      hbaChap_LinkToDDB_CL(commandInstance(), static_cast<uint32_t>(optionNumber(kOptChapEntry)),
-                           static_cast<uint32_t>(optionNumber(kOptTarget)), linkBidiValue()));
+  const uint32_t number = takeChapEntry();
+  return static_cast<uint32_t>(hbaChap_LinkToDDB_CL(
+      commandInstance(), number, static_cast<uint32_t>(optionNumber(kOptTarget)), linkBidiValue()));
 }
 
 uint32_t cl_addCHAP() { return static_cast<uint32_t>(hbaChap_AddByInst_CL(commandInstance())); }
@@ -111,13 +125,13 @@ uint32_t cl_addCHAP() { return static_cast<uint32_t>(hbaChap_AddByInst_CL(comman
 uint32_t cl_defBIDI() { return static_cast<uint32_t>(hbaChap_AddDefBidi_CL(commandInstance())); }
 
 uint32_t cl_edCHAP() {
-  return static_cast<uint32_t>(
-      hbaChap_EditChap_CL(commandInstance(), static_cast<uint32_t>(optionNumber(kOptChapEntry))));
+  const uint32_t number = takeChapEntry();
+  return static_cast<uint32_t>(hbaChap_EditChap_CL(commandInstance(), number));
 }
 
 uint32_t cl_delCHAP() {
-  return static_cast<uint32_t>(
-      hbaChap_Delete_CL(commandInstance(), static_cast<uint32_t>(optionNumber(kOptChapEntry))));
+  const uint32_t number = takeChapEntry();
+  return static_cast<uint32_t>(hbaChap_Delete_CL(commandInstance(), number));
 }
 
 uint32_t cl_displayCHAP_params(uint32_t count, char** arguments) {
@@ -133,14 +147,15 @@ uint32_t cl_linkCHAP_params(uint32_t count, char** arguments) {
   uint32_t rc = cl_ReqHba(count, arguments);
   if (rc == kParamOk) rc = storeChapEntry(arguments[kEntryArgument]);
   if (rc == kParamOk) rc = storeTarget(arguments[kTargetArgument]);
-  if (rc != kParamOk || count == kLinkArguments) return rc;
+  if (rc != kParamOk || count == kLinkArguments) return dropChapEntryOnRefusal(rc);
   const std::string_view name = arguments[kPairNameArgument];
   if (name.size() <= kTargetPrefix.size() ||
       !equalsIgnoringCase(name.substr(0, kTargetPrefix.size()), kTargetPrefix)) {
     LOG_WARNING("Suspected parameter name (no TGT prefix): %s\n", arguments[kPairNameArgument]);
-    return CORE_ERR_INV;
+    return dropChapEntryOnRefusal(CORE_ERR_INV);
   }
-  return cl_setTgtParam(arguments[kPairNameArgument], arguments[kPairValueArgument]);
+  return dropChapEntryOnRefusal(
+      cl_setTgtParam(arguments[kPairNameArgument], arguments[kPairValueArgument]));
 }
 
 uint32_t cl_addCHAP_params(uint32_t count, char** arguments) {
@@ -170,12 +185,12 @@ uint32_t cl_edCHAP_params(uint32_t count, char** arguments) {
   if (count < kEdMinArguments || count % 2 != 0) return CORE_ERR_NO_PAIR;
   uint32_t rc = cl_ReqHba(count, arguments);
   if (rc == kParamOk) rc = storeChapEntry(arguments[kEntryArgument]);
-  if (rc != kParamOk) return rc;
+  if (rc != kParamOk) return dropChapEntryOnRefusal(rc);
   for (uint32_t pair = kEdMinArguments; pair + 1 < count; pair += 2) {
     if (const uint32_t refused = cl_setCHAPParam(arguments[pair], arguments[pair + 1]);
         refused != kParamOk) {
       CORE_printErr(refused);
-      return CORE_ERR_INV;
+      return dropChapEntryOnRefusal(CORE_ERR_INV);
     }
   }
   return kParamOk;
@@ -185,7 +200,7 @@ uint32_t cl_delCHAP_params(uint32_t count, char** arguments) {
   if (count == 0) return CORE_ERR_NO_HBA;
   if (const uint32_t rc = cl_ReqHba(count, arguments); rc != kParamOk) return rc;
   if (count != kDelArguments) return CORE_ERR_INV;
-  return storeChapEntry(arguments[kEntryArgument]);
+  return dropChapEntryOnRefusal(storeChapEntry(arguments[kEntryArgument]));
 }
 
 uint32_t SHBA_DisplayAllCHAPs() { return cl_displayEveryPort(displayTable, kChapTitle); }

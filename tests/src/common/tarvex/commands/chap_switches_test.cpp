@@ -79,6 +79,32 @@ TEST_F(ChapSwitches, ArgumentCountsNamesAndNumbersAreChecked) {
   EXPECT_EQ(TgtParam[TGTISCSIO_Bidi_CHAP_Authentication].value, nullptr);
 }
 
+TEST_F(ChapSwitches, TheChapEntryNumberDoesNotOutliveItsCommand) {
+  // A -CE left behind would become the CHAP entry of a later send-target add on the same run.
+  const std::string port = std::to_string(current(kModelY623).tableInst);
+  struct Case {
+    uint32_t (*params)(uint32_t, char**);
+    uint32_t (*handler)();
+    std::vector<std::string> texts;
+  };
+  const Case cases[] = {
+      {cl_linkCHAP_params, cl_linkCHAP, {port, "1", "600"}},
+      {cl_linkCHAP_params, cl_linkCHAP, {port, "1", "3", "BCA", "on"}},
+      {cl_linkCHAP_params, cl_linkCHAP, {port, "1", "3"}},
+      {cl_edCHAP_params, cl_edCHAP, {port, "1", "NOSUCH", "x"}},
+      {cl_edCHAP_params, cl_edCHAP, {port, "1"}},
+      {cl_delCHAP_params, cl_delCHAP, {port, "128"}},
+      {cl_delCHAP_params, cl_delCHAP, {port, "1"}},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& text : c.texts) line += text + " ";
+    if (check(c.params, c.texts) == 0) c.handler();
+    EXPECT_EQ(paramTable[kOptChapEntry].value, nullptr) << line;
+    cl_clearCommandPendingValues();
+  }
+}
+
 TEST_F(ChapSwitches, AddAndDefaultBidiFillTheChapRows) {
   const std::string port = std::to_string(current(kModelY623).tableInst);
   EXPECT_EQ(check(cl_addCHAP_params, {port, "name", "0a1B", "Hex"}), 0u);
