@@ -1,6 +1,7 @@
 // Configuring a persistent target's settings and adding a new persistent target: the prompts or
 // the command line's rows fill the target parameter table, which is then applied to one slot and
 // cleared. Both only mark the slot; the commit writes it.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -112,6 +113,19 @@ int32_t chooseFamily(uint32_t interactive, const hbaEntry_t& hba, DEVICEENTRYISC
   return 0;
 }
 
+/// Whether the new target will name a portal: the address the apply leaves in the entry, that is
+/// the last pending address row in table order, else the default entry's. Zeros are no address.
+bool hasAddress(const DEVICEENTRYISCSI& entry) {
+  const uint8_t* bytes = entry.EntryInfo.IPAddr.IPAddress;
+  for (const uint32_t row : {TGT_TargetIPAddress, TGT_IPv6_Address}) {
+    if (TgtParam[row].value != nullptr) bytes = static_cast<const uint8_t*>(TgtParam[row].value);
+  }
+  for (size_t i = 0; i < sizeof entry.EntryInfo.IPAddr.IPAddress; ++i) {
+    if (bytes[i] != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 uint32_t HBATGT_ParamConfig() {
@@ -203,8 +217,16 @@ int32_t HBATGT_addTarget(uint32_t interactive) {
   entry->DeviceState = kDeviceNoSession;
   entry->DDBLink = kDdbLinkNew;
   target.dev = std::move(entry);
-  if (interactive != 0)
+  if (interactive != 0) {
     HBA_readGrp(ipv6 ? kTgtGroupIPv6Entry : kTgtGroupNewIPv4, TgtParam, target.dev.get());
+    // End of input answers nothing: the slot gets back what it held.
+    if (ui_inputEnded() != 0) return CORE_ERR_INV;
+  }
+  if (!hasAddress(*target.dev)) {
+    PRINT("You must enter an IP Address\n");
+    if (interactive != 0) pauseWhenAsked();
+    return CORE_ERR_INV;
+  }
 
   int32_t found = 0;
   checkTargetWithSameName(static_cast<const char*>(TgtParam[TGT_iSCSI_Name].value), &found);

@@ -187,7 +187,7 @@ TEST_F(TargetAdd, AnAddThatFailsLeavesATargetUnboundInItsSlotToBeRemovedByTheSav
 
 TEST_F(TargetAdd, TheMenuItemAsksForTheFamilyOnAnIPv6Port) {
   hbaEntry_t& hba = loaded(kModelJ339, false);
-  typeInput("on\n");
+  typeInput("on\n2001:db8::100\n\n\n\n\n\n\n\n\n");
   EXPECT_EQ(HBATGT_addTgt(), 0u);
   EXPECT_TRUE(shows("IPv6 Target? ["));
   ASSERT_NE(hba.TgtTbl[kFirstNewTargetSlot].dev, nullptr);
@@ -196,6 +196,44 @@ TEST_F(TargetAdd, TheMenuItemAsksForTheFamilyOnAnIPv6Port) {
   currentHBAInstance = kNoCurrentPort;
   EXPECT_EQ(HBATGT_addTgt(), uint32_t(CORE_ERR_NO_HBA));
   EXPECT_EQ(HBATGT_ParamConfig(), uint32_t(CORE_ERR_NO_HBA));
+}
+
+/// No slot of the port holds a new target or waits for the commit, and no row is pending.
+void expectNothingAdded(const hbaEntry_t& hba) {
+  EXPECT_EQ(hba.TgtTbl[kFirstNewTargetSlot].dev, nullptr);
+  uint32_t pending = 0;
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) pending += hba.TgtTbl[slot].modified;
+  EXPECT_EQ(pending, 0u);
+  EXPECT_EQ(TgtParam[TGT_iSCSI_Name].value, nullptr);
+  EXPECT_EQ(TgtParam[TGT_TargetIPAddress].value, nullptr);
+}
+
+TEST_F(TargetAdd, TheMenuItemAddsNoTargetWithoutAnAddressOrAtTheEndOfInput) {
+  hbaEntry_t& hba = loaded(kModelJ327, false);
+  // Enter on every row keeps the default entry's empty address, which names no portal.
+  typeInput("\n\n\n\n");
+  EXPECT_EQ(HBATGT_addTgt(), uint32_t(CORE_ERR_INV));
+  EXPECT_TRUE(shows("You must enter an IP Address\n"));
+  expectNothingAdded(hba);
+
+  typeInput("iqn.2026-01.example.store:disk1\n\n192.0.2.100\n");
+  EXPECT_EQ(HBATGT_addTgt(), 0u);
+  ASSERT_NE(hba.TgtTbl[kFirstNewTargetSlot].dev, nullptr);
+  EXPECT_EQ(nameOf(hba.TgtTbl[kFirstNewTargetSlot]), "iqn.2026-01.example.store:disk1");
+  EXPECT_EQ(hba.TgtTbl[kFirstNewTargetSlot].dev->EntryInfo.IPAddr.IPAddress[0], 192);
+  hba.TgtTbl[kFirstNewTargetSlot] = TGTENTRY{};
+
+  // The end of input after the name is no answer to the other rows.
+  typeInput("iqn.2026-01.example.store:disk1\n");
+  EXPECT_EQ(HBATGT_addTgt(), uint32_t(CORE_ERR_INV));
+  expectNothingAdded(hba);
+}
+
+TEST_F(TargetAdd, TheEndOfInputAtTheRowsOfAnIPv6TargetAddsNothing) {
+  hbaEntry_t& hba = loaded(kModelJ339, false);
+  typeInput("on\n2001:db8::100\n");
+  EXPECT_EQ(HBATGT_addTgt(), uint32_t(CORE_ERR_INV));
+  expectNothingAdded(hba);
 }
 
 // The prompts read to the end of input, which no later prompt of the process may read past: one
