@@ -402,6 +402,30 @@ uint32_t getIPLL(void* image, char* text) {
   return kParamOk;
 }
 
+uint32_t getIPv6AD_LLINK(void* image, char* text) {
+  if (image == nullptr || text == nullptr) return kParamInvalid;
+  const FW* fw = imageOf(image);
+  uint8_t address[kAddressBytes] = {};
+  const uint32_t parsed = IPaddStrToUint("fe80::", address, kProtocolIPv6);
+  if (parsed != kParamOk) return parsed;
+  memcpy(address + kAddressBytes - sizeof fw->IPv6InterfaceID, fw->IPv6InterfaceID,
+         sizeof fw->IPv6InterfaceID);
+  IPaddToStr(address, text, static_cast<int32_t>(kProtocolIPv6));
+  return kParamOk;
+}
+
+uint32_t getIPv6AD_ROUTABLE0(void* image, char* text) {
+  if (image == nullptr || text == nullptr) return kParamInvalid;
+  IPaddToStr(imageOf(image)->IPv6Address0.IPAddress, text, static_cast<int32_t>(kProtocolIPv6));
+  return kParamOk;
+}
+
+uint32_t getIPv6AD_ROUTABLE1(void* image, char* text) {
+  if (image == nullptr || text == nullptr) return kParamInvalid;
+  IPaddToStr(imageOf(image)->IPv6Address1.IPAddress, text, static_cast<int32_t>(kProtocolIPv6));
+  return kParamOk;
+}
+
 uint32_t SIPADtoIFW(void* /*image*/, uint32_t /*mode*/) { return kParamInvalid; }
 
 uint32_t getEmptyText(void* /*image*/, char* text) {

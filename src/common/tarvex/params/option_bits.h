@@ -96,6 +96,13 @@ uint32_t getLRGFRM(void* image, char* text);
 /// The interface identifier (value bytes 8 to 15); get writes fe80:: with it.
 uint32_t IPLLtoIFW(void* image, uint32_t mode);
 uint32_t getIPLL(void* image, char* text);
+/// The port's three IPv6 addresses as text (at least kIPv6TextSize bytes) from an
+/// initialise-firmware image: the link-local address (fe80:: with the image's interface
+/// identifier; the parser's code when fe80:: cannot be parsed) and routable addresses 0 and 1.
+/// 0; 100 without image or text.
+uint32_t getIPv6AD_LLINK(void* image, char* text);
+uint32_t getIPv6AD_ROUTABLE0(void* image, char* text);
+uint32_t getIPv6AD_ROUTABLE1(void* image, char* text);
 /// Secondary_IP_Address has no field: 100.
 uint32_t SIPADtoIFW(void* image, uint32_t mode);
 /// The DNS and secondary-address rows show an empty value.

@@ -514,20 +514,34 @@ struct PortAddresses {
   uint8_t routable1[kAddressBytes];
 };
 
+using PortAddressGetter = uint32_t (*)(void* image, char* text);
+
+/// One IPv6 address of the port as its getter writes it, parsed back into 16 bytes; 0, or the
+/// getter's or the parser's code.
+uint32_t portAddress(PortAddressGetter getter, FW& image, uint8_t* bytes) {
+  char shown[kParamGetTextSize] = {};
+  const uint32_t formed = getter(&image, shown);
+  if (formed != kParamOk) return formed;
+  return IPaddStrToUint(shown, bytes, kProtocolIPv6);
+}
+
 /// The current port's three IPv6 addresses from its initialise-firmware image; 103 without a
-/// port, 100 without an image, or the parser's code.
+/// port, 100 without an image, or the getter's or the parser's code.
 uint32_t portAddresses(PortAddresses& out) {
   hbaEntry_t* hba = HBA_getCurrentHBA();
   if (hba == nullptr) return kNoPortResult;
   if (hba->IFW == nullptr) return kParamInvalid;
   FW& image = hba->IFW->IFW_image;
-  char shown[kParamGetTextSize] = {};
-  const uint32_t formed = getIPLL(&image, shown);
-  if (formed != kParamOk) return formed;
-  const uint32_t parsed = IPaddStrToUint(shown, out.linkLocal, kProtocolIPv6);
-  if (parsed != kParamOk) return parsed;
-  memcpy(out.routable0, image.IPv6Address0.IPAddress, kAddressBytes);
-  memcpy(out.routable1, image.IPv6Address1.IPAddress, kAddressBytes);
+  struct Wanted {
+    PortAddressGetter getter;
+    uint8_t* bytes;
+  };
+  for (const Wanted& wanted :
+       {Wanted{getIPv6AD_LLINK, out.linkLocal}, Wanted{getIPv6AD_ROUTABLE0, out.routable0},
+        Wanted{getIPv6AD_ROUTABLE1, out.routable1}}) {
+    const uint32_t read = portAddress(wanted.getter, image, wanted.bytes);
+    if (read != kParamOk) return read;
+  }
   return kParamOk;
 }
 
@@ -535,23 +549,27 @@ bool sameAddress(const uint8_t* left, const uint8_t* right) {
   return memcmp(left, right, kAddressBytes) == 0;
 }
 
+/// Whether the port's address that `getter` writes is `address`; an address that cannot be
+/// read matches nothing.
+bool isPortAddress(PortAddressGetter getter, FW& image, const uint8_t* address) {
+  uint8_t bytes[kAddressBytes] = {};
+  return portAddress(getter, image, bytes) == kParamOk && sameAddress(address, bytes);
+}
+
 uint32_t getSourceAddress(void* record, char* /*text*/) {
-  if (record == nullptr || HBA_getCurrentHBA() == nullptr) return kNoNumber;
+  hbaEntry_t* hba = HBA_getCurrentHBA();
+  if (record == nullptr || hba == nullptr) return kNoNumber;
   const ISCSIIPADDR& local = entryOf(record)->IPv6AddrLocal;
   if (local.Type != kAddressIPv6) return kNoNumber;
   static constexpr uint8_t kZero[kAddressBytes] = {};
   if (sameAddress(local.IPAddress, kZero)) return kTgtSourceAny;
-  PortAddresses port{};
-  hbaEntry_t* hba = HBA_getCurrentHBA();
   if (hba->IFW == nullptr) return kNoNumber;
-  if (sameAddress(local.IPAddress, hba->IFW->IFW_image.IPv6Address0.IPAddress)) {
-    return kTgtSourceRoutable0;
-  }
-  if (sameAddress(local.IPAddress, hba->IFW->IFW_image.IPv6Address1.IPAddress)) {
-    return kTgtSourceRoutable1;
-  }
-  if (portAddresses(port) != kParamOk) return kNoNumber;
-  return sameAddress(local.IPAddress, port.linkLocal) ? kTgtSourceLinkLocal : kTgtSourceAny;
+  FW& image = hba->IFW->IFW_image;
+  if (isPortAddress(getIPv6AD_ROUTABLE0, image, local.IPAddress)) return kTgtSourceRoutable0;
+  if (isPortAddress(getIPv6AD_ROUTABLE1, image, local.IPAddress)) return kTgtSourceRoutable1;
+  uint8_t linkLocal[kAddressBytes] = {};
+  if (portAddress(getIPv6AD_LLINK, image, linkLocal) != kParamOk) return kNoNumber;
+  return sameAddress(local.IPAddress, linkLocal) ? kTgtSourceLinkLocal : kTgtSourceAny;
 }
 
 uint32_t setSourceAddress(const char* value) {

@@ -413,6 +413,38 @@ TEST_F(ImageRows, DelayedAckIsReadByTheCurrentModel) {
   EXPECT_EQ(HBAParam[PAR_AFW_Delayed_Ack].get(&image, nullptr), 1u);
 }
 
+TEST(PortIPv6AddressText, EachGetterWritesItsAddressOfTheImage) {
+  FW image{};
+  image.IPv6InterfaceID[0] = 0x02;
+  image.IPv6InterfaceID[7] = 0x05;
+  image.IPv6Address0.IPAddress[0] = 0x20;
+  image.IPv6Address0.IPAddress[1] = 0x01;
+  image.IPv6Address0.IPAddress[15] = 0x0a;
+  image.IPv6Address1.IPAddress[0] = 0x20;
+  image.IPv6Address1.IPAddress[15] = 0x09;
+  const struct {
+    uint32_t (*getter)(void*, char*);
+    const char* text;
+  } cases[] = {{getIPv6AD_LLINK, "fe80::200:0:0:5"},
+               {getIPv6AD_ROUTABLE0, "2001::a"},
+               {getIPv6AD_ROUTABLE1, "2000::9"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    char text[kParamGetTextSize] = {};
+    EXPECT_EQ(c.getter(&image, text), kParamOk);
+    EXPECT_STREQ(text, c.text);
+    EXPECT_EQ(c.getter(nullptr, text), kParamInvalid);
+    EXPECT_EQ(c.getter(&image, nullptr), kParamInvalid);
+  }
+  // An image without addresses shows the unspecified address, and fe80:: for the link-local one.
+  FW empty{};
+  char text[kParamGetTextSize] = {};
+  EXPECT_EQ(getIPv6AD_ROUTABLE0(&empty, text), kParamOk);
+  EXPECT_STREQ(text, "::");
+  EXPECT_EQ(getIPv6AD_LLINK(&empty, text), kParamOk);
+  EXPECT_STREQ(text, "fe80::");
+}
+
 TEST(OptionBitSetters, SetOrClearTheirWordByValue) {
   struct Case {
     const char* name;
