@@ -13,6 +13,8 @@
 #include "params/option_table.h"
 #include "support/scratch.h"
 #include "target_port_fixture.h"
+#include "targets/discovery_format.h"
+#include "targets/discovery_save.h"
 #include "targets/send_targets.h"
 
 namespace {
@@ -224,6 +226,42 @@ TEST_F(SendTargets, RemovingASendTargetKeepsWhatItFound) {
   EXPECT_EQ(hba.sendTgtList, nullptr);
   for (const discoTargetList_t* n = hba.discoTgtList.get(); n; n = n->next.get())
     EXPECT_EQ(n->sendTarget, nullptr);
+}
+
+TEST_F(SendTargets, ARemovedSendTargetsRecordsAreSavedUnderNoPortalAndReadBackUnlinked) {
+  hbaEntry_t& hba = port(kModelY623);
+  sendTarget_t* removed = addSendTarget(hba, 101);
+  sendTarget_t* kept = addSendTarget(hba, 102);
+  addNode(hba, "t", 2, removed);
+  addNode(hba, "k", 1, kept, 102);
+  ASSERT_EQ(paramTable[kOptTarget].set("1"), 0u);
+  ASSERT_EQ(hbaTgtDisco_RemSendTgtByHBA(&hba), 0);
+
+  char text[kPortKeySize] = {};
+  discoPortKey(&hba, text);
+  const std::string key = text;
+  const std::string saved = fileText(scratchPath(kDiscoTargetsFile));
+  EXPECT_EQ(saved, key + ",0.0.0.0,0,TargetCount=2\n" + key +
+                       ",0,0=192.0.2.100,3260,0,t0,0,0,000000000000\n" + key +
+                       ",1,0=192.0.2.100,3260,0,t1,0,0,000000000000\n" + key +
+                       ",192.0.2.102,1,TargetCount=1\n" + key +
+                       ",2,1=192.0.2.102,3260,0,k0,0,0,000000000000\n");
+
+  // As the next run loads them: the kept records name their own portal and no send target.
+  hba.sendTgtList.reset();
+  set_send_target_info(&hba);
+  set_disco_target_info(&hba);
+  ASSERT_NE(hba.sendTgtList, nullptr);
+  EXPECT_EQ(hba.sendTgtList->next, nullptr);
+  const discoTargetList_t* orphan = hba.discoTgtList.get();
+  ASSERT_NE(orphan, nullptr);
+  EXPECT_EQ(orphan->sendTarget, nullptr);
+  ASSERT_EQ(orphan->count, 2u);
+  EXPECT_EQ(orphan->remaining, 2u);
+  EXPECT_STREQ(orphan->targets[1].Name, "t1");
+  EXPECT_EQ(orphan->targets[1].IPADD.IPAddress[3], 100);
+  ASSERT_NE(orphan->next, nullptr);
+  EXPECT_EQ(orphan->next->sendTarget, hba.sendTgtList.get());
 }
 
 TEST_F(SendTargets, AllRemovesTheSendTargetsOfThePortWorkedOnNotOfTheCurrentOne) {
