@@ -98,13 +98,19 @@ RVXGT_STATUS HBA_LoadDDBs(uint32_t instance, uint8_t mode) {
       flashSlots != 0 && flashSlots < slots) {
     slots = flashSlots;
   }
+  // The first failure is the result: a slot whose read failed is missing from the table, and a
+  // later read that succeeds must not report the load as whole.
   RVXGT_STATUS status = RVXGT_NONE;
   uint32_t placed = 0;
   for (uint32_t index = 0; index < slots; ++index) {
     DEVICEENTRYISCSI entry{};
-    status = readEntry(device, mode, index, &entry);
+    const RVXGT_STATUS read = readEntry(device, mode, index, &entry);
     dump_DEVICEENTRYISCSI(instance, TraceLevel::Mem, &entry, nullptr, nullptr, index);
-    if (status == RVXGT_NONE && entry.DeviceState != kDeviceUnassigned) {
+    if (read != RVXGT_NONE) {
+      LOG_TRACE("inst %u read of entry %u failed rc=0x%x\n", instance, index, read);
+      if (status == RVXGT_NONE) status = read;
+    }
+    if (read == RVXGT_NONE && entry.DeviceState != kDeviceUnassigned) {
       TGTENTRY& slot = hba->TgtTbl[index];
       slot.dev.reset(new (std::nothrow) DEVICEENTRYISCSI(entry));
       slot.CurrentIPInfo.reset(new (std::nothrow) DDB_CURRENT_IP());
@@ -118,7 +124,7 @@ RVXGT_STATUS HBA_LoadDDBs(uint32_t instance, uint8_t mode) {
         if (query != RVXGT_NONE && query != RVXGT_UNSUPPORTED_SUBCODE) {
           LOG_TRACE("inst %u RVQueryDeviceCurrentIP of entry %u failed rc=0x%x\n", instance, index,
                     query);
-          status = query;
+          if (status == RVXGT_NONE) status = query;
         }
       }
     }

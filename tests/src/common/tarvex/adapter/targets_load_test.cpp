@@ -56,6 +56,33 @@ TEST_F(TargetsLoad, EntriesLandInTheirSlotsAndAReloadDropsTheLastLoad) {
   }
 }
 
+TEST_F(TargetsLoad, AFailedReadOfAnySlotIsTheLoadsResultThoughLaterReadsSucceed) {
+  hbaEntry_t& hba = loadFirstPortOf("Y623");
+  const auto port = static_cast<uint32_t>(hba.tableInst);
+  for (uint32_t index : {0u, 5u, 9u}) ASSERT_TRUE(simctl::addTarget(port, index, 0));
+  constexpr uint32_t kCommandsTried = 40;
+  for (uint8_t mode : {uint8_t('r'), uint8_t('f')}) {
+    bool middleDropped = false;
+    // Each load fails one more of its commands in turn; a load that lost a slot never reports 0.
+    for (uint32_t passing = 0; passing < kCommandsTried; ++passing) {
+      SCOPED_TRACE(testing::Message() << "mode " << char(mode) << ", command " << passing);
+      ASSERT_TRUE(simctl::failMailbox(port, 1, passing));
+      const RVXGT_STATUS status = HBA_LoadDDBs(port, mode);
+      ASSERT_TRUE(simctl::failMailbox(port, 0, 0));
+      ASSERT_NE(hba.TgtTbl, nullptr);
+      const bool first = hba.TgtTbl[0].dev != nullptr;
+      const bool middle = hba.TgtTbl[5].dev != nullptr;
+      const bool last = hba.TgtTbl[9].dev != nullptr;
+      if (!first || !middle || !last) {
+        EXPECT_NE(status, RVXGT_NONE);
+      }
+      middleDropped = middleDropped || (first && !middle && last);
+    }
+    EXPECT_TRUE(middleDropped) << "no case failed the read of slot 5 alone";
+    EXPECT_EQ(HBA_LoadDDBs(port, mode), RVXGT_NONE);
+  }
+}
+
 TEST_F(TargetsLoad, ClearingEmptiesOnlyOccupiedSlots) {
   auto table = std::make_unique<TGTENTRY[]>(kTargetSlots);
   table[3].dev = namedEntry("iqn.a", 3);
