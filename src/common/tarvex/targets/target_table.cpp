@@ -15,6 +15,7 @@
 #include "ports/port_table.h"
 #include "support/address_text.h"
 #include "support/ipv6_text.h"
+#include "targets/lun_display.h"
 #include "targets/target_engine.h"
 
 namespace {
@@ -126,12 +127,16 @@ int32_t HBATGT_dispTgt(uint32_t instance, uint32_t slot, uint32_t verbose) {
     LOG_TRACE("  DDBLink: 0x%x\n", entry->DDBLink);
     const char* word = deviceStateWord(entry->DeviceState, entry->DDBLink);
     if (extra) {
+      // The LUN count is shown from a scan of its own; the table it loads is not kept.
+      const bool scanned = !tgt.LunTbl;
+      if (scanned) result = HBATGT_LoadTgtLunInfo(instance, slot, 0);
       const uint8_t* isid = entry->InitiatorSessID;
       PRINT(
           "    State: %s (0x%x) DDBLink: 0x%x  SID: %02x%02x%02x%02x%02x%02x (bootable: %d luns: "
           "%d)\n",
           word, entry->DeviceState, entry->DDBLink, isid[0], isid[1], isid[2], isid[3], isid[4],
           isid[5], HBATGT_IsTargetBootable(instance, slot, 0), tgt.NumberOfLuns);
+      if (scanned) tgt.LunTbl.reset();
     } else {
       PRINT("    State: %s\n", word);
     }
@@ -141,7 +146,7 @@ int32_t HBATGT_dispTgt(uint32_t instance, uint32_t slot, uint32_t verbose) {
     IPaddToStr(tgt.CurrentIPInfo->Addr.IPAddress, current, static_cast<int32_t>(kProtocolIPv4));
     PRINT("    CurrentIPInfo->Addr.IPAddress=%s \n", current);
   }
-  return 0;
+  return result;
 }
 
 uint32_t HBATGT_displayTgts() {

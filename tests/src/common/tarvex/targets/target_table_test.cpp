@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/ids.h"
+#include "core/config.h"
 #include "core/core_errors.h"
 #include "support/scratch.h"
 #include "target_port_fixture.h"
@@ -87,6 +88,23 @@ TEST_F(TargetTable, OneSlotShowsItsLinesAndAnIPv6PortFromItsOwnField) {
   EXPECT_EQ(HBATGT_dispTgt(0, 4, kTgtListCountOnly), 0);
   EXPECT_EQ(printed(), "");
   EXPECT_EQ(HBATGT_dispTgt(0, 600, kTgtListVerbose), int32_t(CORE_ERR_INV));
+}
+
+TEST_F(TargetTable, ExtraDisplayScansTheLunsAndStillShowsATargetWhoseLunsCannotBeRead) {
+  hbaEntry_t& hba = port(kModelJ327);
+  put(hba, 3, "iqn.c:extra");
+  CfgSwitch& extra = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_23_code;
+  extra.active = 1;
+  std::strncpy(extra.text, "l", sizeof extra.text - 1);
+  // The bare port has no device behind it, so the scan fails.
+  EXPECT_EQ(HBATGT_dispTgt(0, 3, kTgtListVerbose), int32_t(CORE_ERR_EXT));
+  EXPECT_TRUE(
+      shows("    State: Session Active (0x4) DDBLink: 0xffff  SID: 000000000000 "
+            "(bootable: 1 luns: 0)\n"));
+  EXPECT_EQ(hba.TgtTbl[3].LunTbl, nullptr);
+  clearPrinted();
+  EXPECT_EQ(HBATGT_genDispPersistTgts(0, kTgtListVerbose, 0), 0);
+  EXPECT_TRUE(shows("iqn.c:extra"));
 }
 
 TEST_F(TargetTable, IdsAreCheckedByKind) {
