@@ -232,6 +232,8 @@ int32_t HBATGT_ReIndexTgt(uint32_t instance, uint32_t slot, int32_t newSlot, uin
     TGTENTRY& moved = table[target];
     targetBefore = std::move(moved);
     moved = TGTENTRY{};
+    // A session the adapter still holds in the reused slot is logged out before the write.
+    moved.logout = targetBefore.logout;
     copy->TargetID = target;
     moved.dev = std::move(copy);
     moved.ActionFlags = old.ActionFlags;

@@ -77,6 +77,14 @@ TEST_F(TargetEngine, MoveMarksBothSlotsAndUnbindMarksForRemoval) {
   EXPECT_EQ(to.dev->DeviceState, uint32_t(kDeviceUnassigned));
   EXPECT_EQ(to.logout, 1);
   EXPECT_EQ(to.modified, 1);
+
+  // A target moved into the unbound slot: the session the adapter holds there still goes.
+  put(hba, 71, "iqn.c:next", kDeviceNoSession);
+  ASSERT_EQ(HBATGT_ReIndexTgt(0, 71, kReIndexAnySlot, kReIndexBind), 0);
+  ASSERT_NE(to.dev, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(to.dev->EntryInfo.iSCSIName)), "iqn.c:next");
+  EXPECT_EQ(to.modified, 1);
+  EXPECT_EQ(to.logout, 1);
 }
 
 TEST_F(TargetEngine, BindInPlaceGivesATwinANewIsidOrLeavesTheSlotsAlone) {
