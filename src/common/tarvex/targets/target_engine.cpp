@@ -188,20 +188,30 @@ void displayLLAddress_v2(const FW* image) {
 
 int32_t HBATGT_print_input_debug_info() { return 0; }
 
-int32_t HBATGT_findIdx(TGTENTRY* table, uint32_t /*persistent*/, hbaEntry_t* hba) {
-  if (!table || !hba) return -1;
+namespace {
+
+/// The first editable persistent slot from slot 2 on that is empty or unassigned, other than
+/// `skip`; -1 when none. Changes nothing.
+int32_t firstFreeSlot(const TGTENTRY* table, hbaEntry_t* hba, uint32_t skip) {
   const uint32_t limit = HBATGT_persistentLimit(static_cast<uint32_t>(hba->tableInst));
   for (uint32_t slot = kFirstNewTargetSlot; slot < limit; ++slot) {
-    if (hbaTgt_TgtEditable(slot, hba) != kTgtEditable) continue;
-    TGTENTRY& tgt = table[slot];
-    if (!tgt.dev) return static_cast<int32_t>(slot);
-    if (tgt.dev->DeviceState == kDeviceUnassigned) {
-      tgt.dev.reset();
-      tgt.modified = 0;
-      return static_cast<int32_t>(slot);
-    }
+    if (slot == skip || hbaTgt_TgtEditable(slot, hba) != kTgtEditable) continue;
+    const TGTENTRY& tgt = table[slot];
+    if (!tgt.dev || tgt.dev->DeviceState == kDeviceUnassigned) return static_cast<int32_t>(slot);
   }
   return -1;
+}
+
+}  // namespace
+
+int32_t HBATGT_findIdx(TGTENTRY* table, uint32_t /*persistent*/, hbaEntry_t* hba) {
+  if (!table || !hba) return -1;
+  const int32_t slot = firstFreeSlot(table, hba, kTargetSlots);
+  if (slot >= 0 && table[slot].dev) {
+    table[slot].dev.reset();
+    table[slot].modified = 0;
+  }
+  return slot;
 }
 
 int32_t HBATGT_ReIndexTgt(uint32_t instance, uint32_t slot, int32_t newSlot, uint32_t mode) {
@@ -216,7 +226,9 @@ int32_t HBATGT_ReIndexTgt(uint32_t instance, uint32_t slot, int32_t newSlot, uin
     old.LunTbl.reset();
     return 0;
   }
-  if (newSlot == kReIndexAnySlot) newSlot = HBATGT_findIdx(table, 1, hba);
+  // The free slot is taken over by the move below, so that a bind refused later leaves it as it
+  // was; the entry being bound is never its own free slot.
+  if (newSlot == kReIndexAnySlot) newSlot = firstFreeSlot(table, hba, slot);
   if (newSlot < 0 || newSlot >= kTgtIdLimit) return CORE_ERR_NOSPACE;
   const auto target = static_cast<uint32_t>(newSlot);
   // Kept so that a bind without a free ISID can leave every slot as it found it.

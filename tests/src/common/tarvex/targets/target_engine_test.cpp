@@ -116,6 +116,23 @@ TEST_F(TargetEngine, BindInPlaceGivesATwinANewIsidOrLeavesTheSlotsAlone) {
   EXPECT_EQ(full.TgtTbl[70].logout, 0);
   EXPECT_EQ(full.TgtTbl[70].ActionFlags, 0u);
   EXPECT_EQ(std::memcmp(full.TgtTbl[70].dev.get(), &before, sizeof before), 0);
+
+  // The free slot found was an unbound target not saved yet: it stays marked for removal.
+  put(full, 10, "iqn.d:unbound", kDeviceUnassigned);
+  full.TgtTbl[10].modified = 1;
+  full.TgtTbl[10].logout = 1;
+  EXPECT_EQ(HBATGT_ReIndexTgt(0, 70, kReIndexAnySlot, kReIndexBind), int32_t(CORE_ERR_NOSPACE));
+  ASSERT_NE(full.TgtTbl[10].dev, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(full.TgtTbl[10].dev->EntryInfo.iSCSIName)),
+            "iqn.d:unbound");
+  EXPECT_EQ(full.TgtTbl[10].modified, 1);
+  EXPECT_EQ(full.TgtTbl[10].logout, 1);
+
+  // Binding that unbound entry itself takes another slot rather than its own freed one.
+  EXPECT_EQ(HBATGT_ReIndexTgt(0, 10, kReIndexAnySlot, kReIndexBind), 0);
+  ASSERT_NE(full.TgtTbl[10].dev, nullptr);
+  ASSERT_NE(full.TgtTbl[11].dev, nullptr);
+  EXPECT_EQ(full.TgtTbl[10].NewTargetID, 11u);
 }
 
 TEST_F(TargetEngine, BootBytesAndChapMarks) {
