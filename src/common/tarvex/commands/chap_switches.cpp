@@ -57,6 +57,19 @@ uint32_t takeChapEntry() {
   return number;
 }
 
+/// Empties -CEINHEX and -BIDI: a later line must neither take its secret for hex digits nor make
+/// a BIDI entry because this one asked for it.
+void dropSecretChoices() {
+  FW_clearParam(paramTable, kOptChapEntryInHex);
+  FW_clearParam(paramTable, kOptBidi);
+}
+
+/// The same when a check refused the line. `rc` is returned.
+uint32_t dropSecretChoicesOnRefusal(uint32_t rc) {
+  if (rc != kParamOk) dropSecretChoices();
+  return rc;
+}
+
 /// The entry number into -CE: set, present, and below the port's CHAP capacity.
 uint32_t storeChapEntry(const char* text) {
   if (const uint32_t rc = setCHAPEntryParam(text); rc != kParamOk) return rc;
@@ -120,13 +133,24 @@ uint32_t cl_linkCHAP() {
       commandInstance(), number, static_cast<uint32_t>(optionNumber(kOptTarget)), linkBidiValue()));
 }
 
-uint32_t cl_addCHAP() { return static_cast<uint32_t>(hbaChap_AddByInst_CL(commandInstance())); }
+// The secret is decoded when the entry is written, so the choices are emptied only after that.
+uint32_t cl_addCHAP() {
+  const auto rc = static_cast<uint32_t>(hbaChap_AddByInst_CL(commandInstance()));
+  dropSecretChoices();
+  return rc;
+}
 
-uint32_t cl_defBIDI() { return static_cast<uint32_t>(hbaChap_AddDefBidi_CL(commandInstance())); }
+uint32_t cl_defBIDI() {
+  const auto rc = static_cast<uint32_t>(hbaChap_AddDefBidi_CL(commandInstance()));
+  dropSecretChoices();
+  return rc;
+}
 
 uint32_t cl_edCHAP() {
   const uint32_t number = takeChapEntry();
-  return static_cast<uint32_t>(hbaChap_EditChap_CL(commandInstance(), number));
+  const auto rc = static_cast<uint32_t>(hbaChap_EditChap_CL(commandInstance(), number));
+  dropSecretChoices();
+  return rc;
 }
 
 uint32_t cl_delCHAP() {
@@ -158,7 +182,9 @@ uint32_t cl_linkCHAP_params(uint32_t count, char** arguments) {
       cl_setTgtParam(arguments[kPairNameArgument], arguments[kPairValueArgument]));
 }
 
-uint32_t cl_addCHAP_params(uint32_t count, char** arguments) {
+namespace {
+
+uint32_t checkAddChap(uint32_t count, char** arguments) {
   if (storeHexMode("0") != kParamOk) return CORE_ERR_INV;
   if (count == kAddWithHex && equalsIgnoringCase(arguments[kHexArgument], "HEX") &&
       storeHexMode("1") != kParamOk) {
@@ -172,7 +198,7 @@ uint32_t cl_addCHAP_params(uint32_t count, char** arguments) {
   return storeChap(kChapParamBidi, paramTable[kOptBidi].value != nullptr ? "on" : "off");
 }
 
-uint32_t cl_defBIDI_params(uint32_t count, char** arguments) {
+uint32_t checkDefBidi(uint32_t count, char** arguments) {
   if (count != kDefBidiArguments) return CORE_ERR_INV;
   uint32_t rc = cl_ReqHba(count, arguments);
   if (rc == kParamOk) rc = storeChap(kChapParamSecret, arguments[kDefBidiSecretArgument]);
@@ -181,7 +207,7 @@ uint32_t cl_defBIDI_params(uint32_t count, char** arguments) {
   return rc;
 }
 
-uint32_t cl_edCHAP_params(uint32_t count, char** arguments) {
+uint32_t checkEdChap(uint32_t count, char** arguments) {
   if (count < kEdMinArguments || count % 2 != 0) return CORE_ERR_NO_PAIR;
   uint32_t rc = cl_ReqHba(count, arguments);
   if (rc == kParamOk) rc = storeChapEntry(arguments[kEntryArgument]);
@@ -194,6 +220,20 @@ uint32_t cl_edCHAP_params(uint32_t count, char** arguments) {
     }
   }
   return kParamOk;
+}
+
+}  // namespace
+
+uint32_t cl_addCHAP_params(uint32_t count, char** arguments) {
+  return dropSecretChoicesOnRefusal(checkAddChap(count, arguments));
+}
+
+uint32_t cl_defBIDI_params(uint32_t count, char** arguments) {
+  return dropSecretChoicesOnRefusal(checkDefBidi(count, arguments));
+}
+
+uint32_t cl_edCHAP_params(uint32_t count, char** arguments) {
+  return dropSecretChoicesOnRefusal(checkEdChap(count, arguments));
 }
 
 uint32_t cl_delCHAP_params(uint32_t count, char** arguments) {

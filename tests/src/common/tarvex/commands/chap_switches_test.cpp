@@ -12,10 +12,13 @@
 
 #include "base/ids.h"
 #include "commands/command_frame.h"
+#include "commands/registry.h"
 #include "control/sim_control.h"
 #include "core/core_errors.h"
+#include "framework/cmdline_parser.h"
 #include "params/chap_param_table.h"
 #include "params/option_table.h"
+#include "ports/port_table.h"
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "support/tarvex_run.h"
@@ -29,6 +32,7 @@ constexpr uint32_t kLinkedSlot = 3;
 class ChapSwitches : public LoadedPortsConsoleTest {
  protected:
   void TearDown() override {
+    freeAllCmdTbl();
     cl_clearCommandPendingValues();
     FW_clearParamTbl(paramTable);
     LoadedPortsConsoleTest::TearDown();
@@ -103,6 +107,90 @@ TEST_F(ChapSwitches, TheChapEntryNumberDoesNotOutliveItsCommand) {
     EXPECT_EQ(paramTable[kOptChapEntry].value, nullptr) << line;
     cl_clearCommandPendingValues();
   }
+}
+
+/// Runs one whole command line in this process and empties the parameter tables after it, as
+/// the command-line export does between lines.
+uint32_t runLine(std::vector<std::string> words) {
+  words.insert(words.begin(), "tarvex");
+  std::vector<char*> vector;
+  for (std::string& word : words) vector.push_back(word.data());
+  const uint32_t result =
+      parseCmdLine(static_cast<uint32_t>(vector.size()), vector.data(), paramTable);
+  cl_clearCommandPendingValues();
+  return result;
+}
+
+/// The cached CHAP entry of port `instance` named `name`, or null.
+const ChapEntry* entryNamed(uint32_t instance, const std::string& name) {
+  for (const auto& slot : HBA_getHBA(static_cast<int32_t>(instance))->ChapTbl.ct) {
+    if (slot && !slot->deleted && name == reinterpret_cast<const char*>(slot->ce.ChapName)) {
+      return &slot->ce;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(ChapSwitches, HexAndBidiChoicesDoNotOutliveTheirLine) {
+  // A later line of the same run must neither decode its secret as hex nor make a BIDI entry
+  // because an earlier line, refused or not, asked for it.
+  initAllCmdTbl();
+  const uint32_t instance = current(kModelY623).tableInst;
+  const std::string port = std::to_string(instance);
+  struct Line {
+    std::vector<std::string> words;
+    uint32_t result;
+  };
+  struct Case {
+    const char* name;
+    Line first;
+    Line second;
+    const char* entry;  ///< after the second line: not BIDI, and its secret this long
+    uint8_t secretLength;
+  };
+  const Case cases[] = {
+      {"hex add, then an edit",
+       {{"-addchap", port, "hexed", "0a1b", "HEX"}, 0},
+       {{"-edchap", port, "1", "CSECRET", "abcd"}, 0},
+       "hexed",
+       4},
+      {"refused hex add, then an edit",
+       {{"-addchap", port, "bad", "0a1g", "HEX"}, CORE_ERR_INV},
+       {{"-edchap", port, "1", "CSECRET", "12345678"}, 0},
+       "hexed",
+       8},
+      {"BIDI add, then a plain add",
+       {{"-addchap", port, "bidi", "first-secret", "-BIDI"}, 0},
+       {{"-addchap", port, "plain", "second-secret"}, 0},
+       "plain",
+       13},
+      {"refused BIDI add, then a plain add",
+       {{"-addchap", port, "lone", "-BIDI"}, CORE_ERR_INV},
+       {{"-addchap", port, "later", "third-secret"}, 0},
+       "later",
+       12},
+      // Last: the default BIDI entry becomes entry 1 of the display.
+      {"hex edit, then a default BIDI secret of odd length",
+       {{"-edchap", port, "1", "CSECRET", "0a0b0c", "-CEINHEX", "1"}, 0},
+       {{"-defbidi", port, "abc"}, 0},
+       "hexed",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(runLine(c.first.words), c.first.result);
+    EXPECT_EQ(paramTable[kOptChapEntryInHex].value, nullptr);
+    EXPECT_EQ(paramTable[kOptBidi].value, nullptr);
+    ASSERT_EQ(runLine(c.second.words), c.second.result);
+    const ChapEntry* entry = entryNamed(instance, c.entry);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->ChapSecretLength, c.secretLength);
+    EXPECT_EQ(entry->Flags & kChapBidi, 0);
+  }
+  // The option given on its own line still counts there.
+  const ChapEntry* bidi = entryNamed(instance, "bidi");
+  ASSERT_NE(bidi, nullptr);
+  EXPECT_NE(bidi->Flags & kChapBidi, 0);
 }
 
 TEST_F(ChapSwitches, AddAndDefaultBidiFillTheChapRows) {
