@@ -2,6 +2,7 @@
 #include "targets/target_table.h"
 
 #include <array>
+#include <climits>
 #include <cstdlib>
 #include <string>
 
@@ -89,6 +90,12 @@ int32_t prepareListing(uint32_t instance, hbaEntry_t** hba) {
 
 bool activeOrAll(const DEVICEENTRYISCSI& entry, uint32_t activeOnly) {
   return !activeOnly || entry.DeviceState == kDeviceSessionActive;
+}
+
+/// An all-digit answer as a number, held at INT32_MAX so that the id check sees and traces it.
+int32_t answerNumber(const char* answer) {
+  const long number = strtol(answer, nullptr, 10);
+  return number > INT32_MAX ? INT32_MAX : static_cast<int32_t>(number);
 }
 
 /// Reads one answer; false at end of input.
@@ -380,9 +387,7 @@ int32_t HBATGT_readUserTGT(int32_t* targetId, uint32_t kind, hbaEntry_t* hba,
   PRINT("Enter a Target ID:");
   char answer[kTgtAnswerChars] = {};
   if (!readAnswer(answer) || CORE_verifyNumStr(answer) != 0) return CORE_ERR_INV;
-  const long number = strtol(answer, nullptr, 10);
-  if (number >= kTgtIdLimit) return CORE_ERR_INV;
-  const auto id = static_cast<int32_t>(number);
+  const int32_t id = answerNumber(answer);
   if (HBATGT_validate_tgtId(id) != 0) return CORE_ERR_INV;
   int32_t rc = HBATGT_verifyTgt(id, kind, hba, checkEditable, 0, activeOnly);
   if ((rc == 0 || rc == kTgtBootEnabled) && kind == kTgtKindBootable &&
@@ -415,9 +420,7 @@ int32_t HBATGT_readUnBindTgt(int32_t* targetId, hbaEntry_t* hba, const char* pro
     *targetId = kTgtIdAll;
     return kTgtIdAll;
   }
-  const long number = strtol(answer, nullptr, 10);
-  if (number >= kTgtIdLimit) return CORE_ERR_INV;
-  const auto id = static_cast<int32_t>(number);
+  const int32_t id = answerNumber(answer);
   if (HBATGT_validate_tgtId(id) != 0) return CORE_ERR_INV;
   int32_t rc = HBATGT_verifyTgt(id, kTgtKindAny, hba, 1, 1, 0);
   if (rc == 0) *targetId = id;

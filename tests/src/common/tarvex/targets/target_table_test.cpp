@@ -160,10 +160,8 @@ TEST_F(TargetTable, ReadUserTargetStoresOnlyAnAcceptedId) {
     int32_t id;
   };
   const Case cases[] = {
-      {"3\n", 0, 3},
-      {"12a\n", 100, -1},
-      {"70\n", 100, -1},
-      {"4\n", 100, -1},
+      {"3\n", 0, 3},    {"12a\n", 100, -1},        {"70\n", 100, -1},
+      {"4\n", 100, -1}, {"4294967299\n", 100, -1},  // would be 3 when cut to 32 bits
   };
   for (const Case& c : cases) {
     hbaEntry_t& hba = port(kModelJ327);
