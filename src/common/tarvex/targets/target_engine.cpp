@@ -8,6 +8,7 @@
 #include <new>
 #include <string_view>
 
+#include "access/identity.h"
 #include "api/target_api.h"
 #include "base/ids.h"
 #include "base/text.h"
@@ -83,9 +84,9 @@ int32_t HBATGT_logout(hbaEntry_t* hba, RVXGT_HANDLE device, uint32_t slot, uint3
   DEVICEENTRYISCSI current{};
   for (uint32_t round = 0; round < kTgtLogoutPollRounds; ++round) {
     dwix_OSSSleepMilliseconds(kTgtLogoutPollMs);
-    if (RVGetInitialDDBEntry(device, &current, slot, 0) == RVXGT_NONE &&
-        loggedOutState(current.DeviceState))
-      break;
+    // The RAM entry alone tells the session's state; a failed read leaves the record as it was.
+    RVGetDDBEntry(device, &current, slot);
+    if (loggedOutState(current.DeviceState)) break;
   }
   return result;
 }
@@ -126,7 +127,7 @@ int32_t HBATGT_SetDDB(RVXGT_HANDLE device, DEVICEENTRYISCSI* entry, uint32_t slo
   uint32_t state = kDeviceUnassigned;
   for (uint32_t round = 0; round < kTgtLoginPollRounds; ++round) {
     current = {};
-    RVGetInitialDDBEntry(device, &current, entry->TargetID, 0);
+    RVGetDDBEntry(device, &current, entry->TargetID);
     state = current.DeviceState;
     if (!loginWaitState(state, named)) break;
     dwix_OSSSleepMilliseconds(kTgtLoginPollMs);
