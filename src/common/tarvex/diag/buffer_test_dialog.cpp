@@ -7,6 +7,7 @@
 #include "core/core_utils.h"
 #include "core/trace.h"
 #include "diag/buffer_test.h"
+#include "diag/diag_questions.h"
 #include "framework/menu.h"
 #include "framework/param_entry.h"
 #include "params/option_table.h"
@@ -15,18 +16,6 @@
 #include "targets/target_table.h"
 
 namespace {
-
-constexpr uint32_t kAnswerSize = 64;
-/// Counts typed beyond this many digits no longer fit the run's count.
-constexpr size_t kCountDigitsMax = 9;
-
-/// Reads an answer of digits only into `value`; false for any other text or the end of input.
-bool readNumber(char* answer, uint32_t* value) {
-  if (ui_readUserInput(answer, kAnswerSize) != 0) return false;
-  if (CORE_verifyNumStr(answer) != 0 || strlen(answer) > kCountDigitsMax) return false;
-  *value = static_cast<uint32_t>(strtoul(answer, nullptr, 10));
-  return true;
-}
 
 /// The target of a run: prompted in interactive mode, else -TGT when it is valid, else 0. 0 with
 /// `*targetId`, or the prompt's failure.
@@ -61,17 +50,11 @@ int32_t doRWTest(uint32_t instance, uint32_t count, uint32_t stopOnError, uint32
 uint32_t HBADIAG_RWbufferTestByInst(uint32_t instance) {
   LOG_ENTER();
   if (HBA_getHBA(static_cast<int32_t>(instance)) == nullptr) return CORE_ERR_NO_HBA;
-  char answer[kAnswerSize];
-  PRINT(
-      "The Read/Write Buffer Diagnostics require that the adapter have\nno outstanding I/O "
-      "operations.  Please make sure there is no active I/O\nbefore starting the "
-      "diagnostic\nDo you wish to proceed? ");
-  if (ui_readUserInput(answer, kAnswerSize) != 0 || utils_theAnswerIsYES(answer) == 0) {
-    return CORE_STATUS_GOOD;
-  }
+  if (!diagConfirmNoActiveIo("Read/Write Buffer")) return CORE_STATUS_GOOD;
+  char answer[kDiagAnswerSize];
   PRINT("Number of Read/Write tests to perform: ");
   uint32_t count = 0;
-  bool valid = readNumber(answer, &count);
+  bool valid = diagReadNumber(answer, &count);
   uint32_t pattern = 0;
   if (valid) {
     PRINT("(1) 8 byte pattern of 0x55 (0101 0101)\n");
@@ -79,15 +62,11 @@ uint32_t HBADIAG_RWbufferTestByInst(uint32_t instance) {
     PRINT("(3) 16 byte pattern of 0xAA (1010 1010)\n");
     PRINT("(4) 16 byte pattern of 0xFF (1111 1111)\n");
     PRINT("Data Pattern to use: ");
-    valid = readNumber(answer, &pattern) && pattern >= 1 && pattern <= kRwPatterns.size();
+    valid = diagReadNumber(answer, &pattern) && pattern >= 1 && pattern <= kRwPatterns.size();
   }
   uint32_t stopOnError = 0;
   if (valid) {
-    PRINT("Stop on error[Y]?");
-    // The end of input is no answer: nothing runs.
-    valid = ui_readUserInput(answer, kAnswerSize) == 0;
-    ui_strToUpper(answer);
-    stopOnError = answer[0] == '\0' || utils_theAnswerIsYES(answer) != 0 ? 1 : 0;
+    valid = diagReadStopOnError(answer, &stopOnError);
   }
   uint32_t result = CORE_ERR_INV;
   if (valid) {

@@ -11,6 +11,7 @@
 #include "core/core_errors.h"
 #include "core/core_utils.h"
 #include "core/trace.h"
+#include "diag/diag_questions.h"
 #include "framework/menu.h"
 #include "params/option_table.h"
 #include "ports/capabilities.h"
@@ -18,10 +19,6 @@
 #include "ports/version_gates.h"
 
 namespace {
-
-constexpr uint32_t kAnswerSize = 64;
-/// Counts typed beyond this many digits no longer fit the run's count.
-constexpr size_t kCountDigitsMax = 9;
 
 int32_t isJorlFennicK7K(uint32_t instance) {
   return hba_isK7Kdapter(instance) != 0 && hba_isJorlFennicAdapter(instance) != 0 ? 1 : 0;
@@ -61,14 +58,6 @@ uint32_t runAndReport(const hbaEntry_t& hba, uint32_t mode, uint32_t stopOnError
   return static_cast<uint32_t>(result);
 }
 
-/// Reads an answer of digits only into `value`; false for any other text or the end of input.
-bool readNumber(char* answer, uint32_t* value) {
-  if (ui_readUserInput(answer, kAnswerSize) != 0) return false;
-  if (CORE_verifyNumStr(answer) != 0 || strlen(answer) > kCountDigitsMax) return false;
-  *value = static_cast<uint32_t>(strtoul(answer, nullptr, 10));
-  return true;
-}
-
 /// Older boards test copper media internally only.
 bool copperInternalOnly(const hbaEntry_t& hba) {
   if (hba.PortalInfo.Type == kMediaNotCopper) return false;
@@ -84,7 +73,7 @@ bool copperInternalOnly(const hbaEntry_t& hba) {
 /// invalid input. Returns 100 in `*refused` (after the message and pause) when the kind is
 /// withdrawn.
 bool chooseMode(uint32_t instance, const hbaEntry_t& hba, uint32_t* mode, uint32_t* refused) {
-  char answer[kAnswerSize];
+  char answer[kDiagAnswerSize];
   if (copperInternalOnly(hba)) {
     PRINT(
         "Only internal loopback is supported for copper media\non this HBA type and firmware "
@@ -96,7 +85,7 @@ bool chooseMode(uint32_t instance, const hbaEntry_t& hba, uint32_t* mode, uint32
   PRINT("(2)External LoopBack Test\n");
   PRINT("LoopBack Test Type:");
   uint32_t kind = 0;
-  if (!readNumber(answer, &kind) || (kind != 1 && kind != 2)) return false;
+  if (!diagReadNumber(answer, &kind) || (kind != 1 && kind != 2)) return false;
   *mode = kind == 1 ? kLoopbackInternal : kLoopbackExternal;
   for (const LoopbackWithdrawal& row : kLoopbackWithdrawals) {
     if (row.applies(instance) == 0) continue;
@@ -113,7 +102,8 @@ bool chooseMode(uint32_t instance, const hbaEntry_t& hba, uint32_t* mode, uint32
     PRINT("(2) Media Convert\n");
     PRINT("Copper External Loopback Type:");
     // Any number but 1 is a media converter, however many digits it has.
-    if (ui_readUserInput(answer, kAnswerSize) != 0 || CORE_verifyNumStr(answer) != 0) return false;
+    if (ui_readUserInput(answer, kDiagAnswerSize) != 0 || CORE_verifyNumStr(answer) != 0)
+      return false;
     if (strtoul(answer, nullptr, 10) == 1) *mode += kLoopbackWrapPlug;
   }
   return true;
@@ -177,17 +167,11 @@ uint32_t hbaDiag_loopbackTestByInst(uint32_t instance) {
       return CORE_ERR_INV;
     }
   }
-  char answer[kAnswerSize];
-  PRINT(
-      "The Loopback Diagnostics require that the adapter have\nno outstanding I/O operations.  "
-      "Please make sure there is no active I/O\nbefore starting the diagnostic\nDo you wish to "
-      "proceed? ");
-  if (ui_readUserInput(answer, kAnswerSize) != 0 || utils_theAnswerIsYES(answer) == 0) {
-    return CORE_STATUS_GOOD;
-  }
+  if (!diagConfirmNoActiveIo("Loopback")) return CORE_STATUS_GOOD;
+  char answer[kDiagAnswerSize];
   PRINT("Number of LoopBack Tests to perform:");
   uint32_t count = 0;
-  bool valid = readNumber(answer, &count);
+  bool valid = diagReadNumber(answer, &count);
   uint32_t mode = kLoopbackInternal;
   if (valid) {
     uint32_t refused = 0;
@@ -196,11 +180,7 @@ uint32_t hbaDiag_loopbackTestByInst(uint32_t instance) {
   }
   uint32_t stopOnError = 0;
   if (valid) {
-    PRINT("Stop on error[Y]?");
-    // The end of input is no answer: nothing runs.
-    valid = ui_readUserInput(answer, kAnswerSize) == 0;
-    ui_strToUpper(answer);
-    stopOnError = answer[0] == '\0' || utils_theAnswerIsYES(answer) != 0 ? 1 : 0;
+    valid = diagReadStopOnError(answer, &stopOnError);
   }
   uint32_t result = CORE_ERR_INV;
   if (valid) {
