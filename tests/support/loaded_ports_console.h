@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/framework/console_fixture.h"
 #include "control/sim_control.h"
@@ -41,4 +42,14 @@ class LoadedPortsConsoleTest : public ConsoleTest {
   /// Makes the first loaded port of `model` current.
   static hbaEntry_t& current(int32_t model) { return makeFirstPortOfModelCurrent(model); }
   bool shows(std::string_view text) const { return printed().find(text) != std::string::npos; }
+  /// Whether every text is shown, in order, after `from`.
+  bool showsInOrder(std::string_view from, const std::vector<const char*>& texts) const {
+    const std::string shown = printed();
+    size_t at = shown.find(from);
+    for (const char* text : texts) {
+      if (at == std::string::npos) return false;
+      at = shown.find(text, at);
+    }
+    return at != std::string::npos;
+  }
 };

@@ -51,16 +51,6 @@ class DiagMenus : public LoadedPortsConsoleTest {
     FW_clearParam(paramTable, kOptTarget);
     LoadedPortsConsoleTest::TearDown();
   }
-  /// Whether every text is shown, in order, after `from`.
-  bool showsInOrder(std::string_view from, const std::vector<const char*>& texts) const {
-    const std::string shown = printed();
-    size_t at = shown.find(from);
-    for (const char* text : texts) {
-      if (at == std::string::npos) return false;
-      at = shown.find(text, at);
-    }
-    return at != std::string::npos;
-  }
 };
 
 TEST_F(DiagMenus, EachMenuNumbersItsItemsUnderTheBannerAndNeedsAPort) {

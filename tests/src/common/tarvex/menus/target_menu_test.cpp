@@ -21,15 +21,6 @@ constexpr uint32_t kDynamicSlot = 70;
 
 class TargetMenu : public LoadedPortsConsoleTest {
  protected:
-  bool showsInOrder(std::string_view from, const std::vector<const char*>& texts) const {
-    const std::string shown = printed();
-    size_t at = shown.find(from);
-    for (const char* text : texts) {
-      if (at == std::string::npos) return false;
-      at = shown.find(text, at);
-    }
-    return at != std::string::npos;
-  }
   static uint32_t portOf(const hbaEntry_t& hba) { return static_cast<uint32_t>(hba.driverInst); }
   /// The first port of `model` current, with a target of the network put in `slot` and the
   /// port's table read again.
