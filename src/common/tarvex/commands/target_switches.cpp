@@ -7,9 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <memory>
-#include <utility>
-
 #include "commands/command_frame.h"
 #include "core/core_errors.h"
 #include "core/program_state.h"
@@ -20,6 +17,7 @@
 #include "ports/current_port_scope.h"
 #include "ports/port_table.h"
 #include "ports/write_privilege.h"
+#include "targets/borrowed_table.h"
 #include "targets/lun_display.h"
 #include "targets/target_commit.h"
 #include "targets/target_engine.h"
@@ -116,20 +114,6 @@ uint32_t reIndexAndSave(hbaEntry_t& hba, uint32_t slot, uint32_t mode) {
   if (moved != CORE_STATUS_GOOD) return static_cast<uint32_t>(moved);
   return static_cast<uint32_t>(hbaTgt_saveTgtsByHBA(&hba, hba.device, instance));
 }
-
-/// Lends the port an empty target table for the scope and gives it its own back afterwards, so
-/// that a display read afresh from flash leaves the table and its pending marks as they were.
-class BorrowedTable {
- public:
-  explicit BorrowedTable(hbaEntry_t& hba) : hba_(hba), own_(std::move(hba.TgtTbl)) {}
-  BorrowedTable(const BorrowedTable&) = delete;
-  BorrowedTable& operator=(const BorrowedTable&) = delete;
-  ~BorrowedTable() { hba_.TgtTbl = std::move(own_); }
-
- private:
-  hbaEntry_t& hba_;
-  std::unique_ptr<TGTENTRY[]> own_;
-};
 
 /// The targets of the port, or the -TGT one, with their settings as the port's flash holds them.
 uint32_t targetsFromFlash(uint32_t instance) {

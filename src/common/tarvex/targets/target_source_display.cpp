@@ -2,8 +2,6 @@
 // its settings, one target id, and a port's targets read afresh from RAM or flash. A fresh read
 // goes into a table of its own, so that the port's table and its pending marks stay as they were.
 #include <cstdint>
-#include <memory>
-#include <utility>
 
 #include "base/status.h"
 #include "core/core_errors.h"
@@ -12,6 +10,7 @@
 #include "params/option_table.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
+#include "targets/borrowed_table.h"
 #include "targets/target_operations.h"
 #include "targets/target_params.h"
 #include "targets/target_table.h"
@@ -23,19 +22,6 @@ constexpr const char* kNoTargets = "No targets to display on this hba.\n";
 void pauseWhenAsked() {
   if (checkPause() == 0) ui_pause(nullptr);
 }
-
-/// Lends the port an empty table for the scope and gives it its own back afterwards.
-class BorrowedTable {
- public:
-  explicit BorrowedTable(hbaEntry_t& hba) : hba_(hba), own_(std::move(hba.TgtTbl)) {}
-  BorrowedTable(const BorrowedTable&) = delete;
-  BorrowedTable& operator=(const BorrowedTable&) = delete;
-  ~BorrowedTable() { hba_.TgtTbl = std::move(own_); }
-
- private:
-  hbaEntry_t& hba_;
-  std::unique_ptr<TGTENTRY[]> own_;
-};
 
 /// The load of a borrowed table in `mode`.
 int32_t loadBorrowed(uint32_t instance, uint8_t mode) {
