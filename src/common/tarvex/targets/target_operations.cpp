@@ -39,10 +39,12 @@ uint32_t HBATGT_TgtPersist() {
   if (hba->TgtTbl == nullptr || hba->TgtTbl[id].dev == nullptr) return CORE_ERR_INV;
   TGTENTRY& slot = hba->TgtTbl[id];
   // An unsaved iSNS entry keeps its slot; any other dynamic target moves to a persistent one.
+  // It is marked for the save only once its bind holds: a bind refused for want of a session id
+  // leaves nothing to write.
   if (isUnsavedIsnsEntry(*slot.dev)) {
-    slot.modified = 1;
-    return static_cast<uint32_t>(
-        HBATGT_ReIndexTgt(instance, static_cast<uint32_t>(id), id, kReIndexBind));
+    const int32_t rc = HBATGT_ReIndexTgt(instance, static_cast<uint32_t>(id), id, kReIndexBind);
+    if (rc == 0) slot.modified = 1;
+    return static_cast<uint32_t>(rc);
   }
   return static_cast<uint32_t>(
       HBATGT_ReIndexTgt(instance, static_cast<uint32_t>(id), kReIndexAnySlot, kReIndexBind));

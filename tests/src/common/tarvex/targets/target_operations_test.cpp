@@ -37,6 +37,23 @@ TEST_F(TargetOperations, BindMovesADynamicTargetAndPersistsAnIsnsEntryInPlace) {
   EXPECT_EQ(hba.TgtTbl[80].ActionFlags & kTgtActionMoved, 0u);
 }
 
+TEST_F(TargetOperations, AnIsnsEntryWhoseInPlaceBindIsRefusedStaysUnmarked) {
+  // Every session-id qualifier of the name is taken: the bind fails and nothing is left marked
+  // for the save to write with a clashing id.
+  constexpr size_t kQualifierByte = 3;
+  constexpr uint8_t kQualifierShift = 5;
+  hbaEntry_t& hba = port(kModelJ327);
+  for (uint8_t q = 0; q < 8; ++q)
+    placeEntry(hba, kFirstNewTargetSlot + q, "iqn.e:crowd", kDeviceSessionActive, kDdbLinkNew)
+        .InitiatorSessID[kQualifierByte] = static_cast<uint8_t>(q << kQualifierShift);
+  placeEntry(hba, 80, "iqn.e:crowd", kDeviceNoSession, kDdbLinkNotSaved);
+  hba.TgtTbl[80].modified = 0;
+  typeInput("80\n");
+  EXPECT_EQ(HBATGT_TgtPersist(), uint32_t(CORE_ERR_NOSPACE));
+  EXPECT_EQ(hba.TgtTbl[80].modified, 0);
+  EXPECT_EQ(hba.TgtTbl[80].dev->DDBLink, kDdbLinkNotSaved);
+}
+
 TEST_F(TargetOperations, BindRefusals) {
   hbaEntry_t& hba = port(kModelJ327);
   clearPrinted();
