@@ -29,11 +29,7 @@ constexpr FeatureGuard kConnErrorLogGuard = hba_isConnectionErrorLogFeatureSuppo
 template <typename Handler>
 int32_t interactive(uint32_t instance, FeatureGuard guard, Handler handler,
                     const char* refusal = nullptr, const char* traceLine = nullptr) {
-  return guarded(int32_t{TARV_STATUS_UNABLE_TO_ALLOCATE_MEMORY}, [&] {
-    exportSelectPort(instance);
-    if (exportFeatureRefused(guard, traceLine, refusal)) return int32_t{TARV_STATUS_SUCCESS};
-    return static_cast<int32_t>(handler());
-  });
+  return exportInteractive(instance, guard, traceLine, handler, refusal);
 }
 
 }  // namespace

@@ -45,13 +45,13 @@ class ExportOutputScope {
   const TARV_OUTPUT* output_;
 };
 
-/// The Interactive form: select, guard, handler.
+/// The Interactive form: select, guard, handler. A null `refusal` prints the frame's own text.
 template <typename Handler>
 int32_t exportInteractive(uint32_t instance, FeatureGuard guard, const char* traceLine,
-                          Handler handler) {
+                          Handler handler, const char* refusal = nullptr) {
   return guarded(int32_t{TARV_STATUS_UNABLE_TO_ALLOCATE_MEMORY}, [&] {
     exportSelectPort(instance);
-    if (exportFeatureRefused(guard, traceLine)) return int32_t{TARV_STATUS_SUCCESS};
+    if (exportFeatureRefused(guard, traceLine, refusal)) return int32_t{TARV_STATUS_SUCCESS};
     return static_cast<int32_t>(handler());
   });
 }
