@@ -17,16 +17,12 @@ namespace {
 
 uint32_t displayBootcode() { return static_cast<uint32_t>(hbaBootcode_DisplayBootcodeInfo()); }
 
-menuItem_t bootItem(const char* key, const char* keyword, const char* label, MenuHandler handler) {
-  return visibleItem(key, keyword, label, kParamListEnd, handler);
-}
-
 menuItem_t hbaBootcodeItems[] = {
-    bootItem(nullptr, nullptr, "Display FCode Information", displayBootcode),
-    bootItem("S", nullptr, "Save changes", HBAFW_SaveResetHBA_from_BIOS_manu),
-    bootItem("SWA", nullptr, "Select HBA Port", selectPort),
-    bootItem("R", "refresh", "Refresh", refreshPorts),
-    bootItem("E", "quit", "Exit", HBABOOTCODE_ExitMenu),
+    plainItem(nullptr, nullptr, "Display FCode Information", displayBootcode),
+    plainItem("S", nullptr, "Save changes", HBAFW_SaveResetHBA_from_BIOS_manu),
+    plainItem("SWA", nullptr, "Select HBA Port", selectPort),
+    plainItem("R", "refresh", "Refresh", refreshPorts),
+    plainItem("E", "quit", "Exit", HBABOOTCODE_ExitMenu),
     kMenuEndItem,
 };
 

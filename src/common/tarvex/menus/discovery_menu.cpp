@@ -20,26 +20,22 @@
 
 namespace {
 
-menuItem_t discoItem(const char* key, const char* keyword, const char* label, MenuHandler handler) {
-  return visibleItem(key, keyword, label, kParamListEnd, handler);
-}
-
 menuItem_t hbaTgtDisco[] = {
-    discoItem(nullptr, nullptr, "Display Send Targets", hbaTgtDisco_displaySendTbl),
-    discoItem(nullptr, nullptr, "Display Discovered Targets", hbaTgtDisco_displayDiscoTblAll),
-    discoItem(nullptr, nullptr, "Add a Send Target", hbaTgtDisco_AddSendTgt),
-    discoItem(nullptr, nullptr, "Mark Send Target for re-discovery", hbaTgtDisco_DoSendTgtDisco),
-    discoItem(nullptr, nullptr, "Remove a Send Target", hbaTgtDisco_RemSendTgt),
-    discoItem(nullptr, nullptr, "Login and persist a discovered target", hbaTgtDisco_LoginTgt),
-    discoItem(nullptr, nullptr, "Duplicate a Persistent Target", hbaTgtDisco_DupTgt),
-    discoItem(nullptr, nullptr, "Duplicate a Discovered Target", hbaTgtDisco_DupDiscoTgt),
-    discoItem(nullptr, nullptr, "Remove Discovered Target", hbaTgtDisco_RemDiscoTgt),
-    discoItem(nullptr, nullptr, "Display iSNS Settings", HBA_DisplayiSNSSet),
-    discoItem(nullptr, nullptr, "Configure iSNS", HBAFW_iSNSSet),
-    discoItem("S", nullptr, "Save changes and reset HBA (if necessary)", HBAFW_SaveResetHBA),
+    plainItem(nullptr, nullptr, "Display Send Targets", hbaTgtDisco_displaySendTbl),
+    plainItem(nullptr, nullptr, "Display Discovered Targets", hbaTgtDisco_displayDiscoTblAll),
+    plainItem(nullptr, nullptr, "Add a Send Target", hbaTgtDisco_AddSendTgt),
+    plainItem(nullptr, nullptr, "Mark Send Target for re-discovery", hbaTgtDisco_DoSendTgtDisco),
+    plainItem(nullptr, nullptr, "Remove a Send Target", hbaTgtDisco_RemSendTgt),
+    plainItem(nullptr, nullptr, "Login and persist a discovered target", hbaTgtDisco_LoginTgt),
+    plainItem(nullptr, nullptr, "Duplicate a Persistent Target", hbaTgtDisco_DupTgt),
+    plainItem(nullptr, nullptr, "Duplicate a Discovered Target", hbaTgtDisco_DupDiscoTgt),
+    plainItem(nullptr, nullptr, "Remove Discovered Target", hbaTgtDisco_RemDiscoTgt),
+    plainItem(nullptr, nullptr, "Display iSNS Settings", HBA_DisplayiSNSSet),
+    plainItem(nullptr, nullptr, "Configure iSNS", HBAFW_iSNSSet),
+    plainItem("S", nullptr, "Save changes and reset HBA (if necessary)", HBAFW_SaveResetHBA),
     visibleItem("SWA", nullptr, "Select HBA Port", kOptInstance, selectPort),
-    discoItem("R", "refresh", "Refresh", refreshPorts),
-    discoItem("E", "quit", "Exit", HBATgtDisco_ExitMenu),
+    plainItem("R", "refresh", "Refresh", refreshPorts),
+    plainItem("E", "quit", "Exit", HBATgtDisco_ExitMenu),
     kMenuEndItem,
 };
 

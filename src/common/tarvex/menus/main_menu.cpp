@@ -136,23 +136,19 @@ std::string ipv4Text(const hbaEntry_t& hba) {
 
 uint32_t listPorts() { return static_cast<uint32_t>(HBA_listHBAInstances()); }
 
-menuItem_t mainItem(const char* key, const char* keyword, const char* label, MenuHandler handler) {
-  return visibleItem(key, keyword, label, kParamListEnd, handler);
-}
-
 menuItem_t cmdList1[] = {
-    mainItem("notUsed", "DPV", "Display Program Version Information", MM_displayVersion),
-    mainItem("NOTused", "NOTused", "Host Level Info & Operations",
-             HBA_HOSTLevelInfoAndOperationsMenu),
-    mainItem("NOTused", "NOTused", "HBA Level Info & Operations",
-             HBA_HBALevelInfoAndOperationsMenu),
-    mainItem("NOTused", "NOTused", "Port Level Info & Operations",
-             HBA_PORTLevelInfoAndOperationsMenu),
-    mainItem("notUsed", "LAH", "List All Oxbrel iSCSI HBA Ports detected", listPorts),
-    mainItem("NOTused", "Help", "Help", printHelpInteractive),
-    mainItem("NOTused", "SWA", "Select HBA Port", selectPort),
-    mainItem("R", "refresh", "Refresh", refreshPorts),
-    mainItem("E", "quit", "Exit", MM_exitMenu),
+    plainItem("notUsed", "DPV", "Display Program Version Information", MM_displayVersion),
+    plainItem("NOTused", "NOTused", "Host Level Info & Operations",
+              HBA_HOSTLevelInfoAndOperationsMenu),
+    plainItem("NOTused", "NOTused", "HBA Level Info & Operations",
+              HBA_HBALevelInfoAndOperationsMenu),
+    plainItem("NOTused", "NOTused", "Port Level Info & Operations",
+              HBA_PORTLevelInfoAndOperationsMenu),
+    plainItem("notUsed", "LAH", "List All Oxbrel iSCSI HBA Ports detected", listPorts),
+    plainItem("NOTused", "Help", "Help", printHelpInteractive),
+    plainItem("NOTused", "SWA", "Select HBA Port", selectPort),
+    plainItem("R", "refresh", "Refresh", refreshPorts),
+    plainItem("E", "quit", "Exit", MM_exitMenu),
     kMenuEndItem,
 };
 

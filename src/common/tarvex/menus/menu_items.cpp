@@ -10,5 +10,9 @@ menuItem_t visibleItem(const char* key, const char* keyword, const char* label, 
   return item;
 }
 
+menuItem_t plainItem(const char* key, const char* keyword, const char* label, MenuHandler handler) {
+  return visibleItem(key, keyword, label, kParamListEnd, handler);
+}
+
 uint32_t selectPort() { return static_cast<uint32_t>(HBA_selectHBAInstance()); }
 uint32_t refreshPorts() { return static_cast<uint32_t>(HBA_Refresh()); }

@@ -10,6 +10,8 @@
 /// kParamListEnd reads none.
 menuItem_t visibleItem(const char* key, const char* keyword, const char* label, uint32_t row,
                        MenuHandler handler);
+/// A visible item that reads no option row.
+menuItem_t plainItem(const char* key, const char* keyword, const char* label, MenuHandler handler);
 
 /// Asks for the port to make current; the result of the selection.
 uint32_t selectPort();

@@ -21,27 +21,22 @@
 
 namespace {
 
-menuItem_t targetItem(const char* key, const char* keyword, const char* label,
-                      MenuHandler handler) {
-  return visibleItem(key, keyword, label, kParamListEnd, handler);
-}
-
 menuItem_t hbaTgt[] = {
-    targetItem(nullptr, nullptr, "List Targets", HBATGT_displayTgts),
-    targetItem(nullptr, nullptr, "Display Target Information", HBATGT_displayTgtProp),
-    targetItem(nullptr, nullptr, "Bind Target", HBATGT_TgtPersist),
-    targetItem(nullptr, nullptr, "Delete Target", HBATGT_TgtDelete),
-    targetItem(nullptr, nullptr, "Configure Target Parameters", HBATGT_ParamConfig),
-    targetItem(nullptr, nullptr, "Add A Target", HBATGT_addTgt),
-    targetItem(nullptr, nullptr, "Disable a Target", HBATGT_logoutTgt),
-    targetItem(nullptr, nullptr, "Enable a Target", HBATGT_enableTgt),
-    targetItem(nullptr, nullptr, "Configure Target Authentication Menu", HBACHAP_Menu),
-    targetItem(nullptr, nullptr, "Target Discovery Menu", HBATgtDisco_Menu),
-    targetItem(nullptr, nullptr, "List LUN information", HBATGT_ListLun),
-    targetItem("S", nullptr, "Save Target/CHAP changes", hbaTgt_saveToFlash),
-    targetItem("SWA", nullptr, "Select HBA Port", selectPort),
-    targetItem("R", "refresh", "Refresh", refreshPorts),
-    targetItem("E", "quit", "Exit", HBATGT_ExitMenu),
+    plainItem(nullptr, nullptr, "List Targets", HBATGT_displayTgts),
+    plainItem(nullptr, nullptr, "Display Target Information", HBATGT_displayTgtProp),
+    plainItem(nullptr, nullptr, "Bind Target", HBATGT_TgtPersist),
+    plainItem(nullptr, nullptr, "Delete Target", HBATGT_TgtDelete),
+    plainItem(nullptr, nullptr, "Configure Target Parameters", HBATGT_ParamConfig),
+    plainItem(nullptr, nullptr, "Add A Target", HBATGT_addTgt),
+    plainItem(nullptr, nullptr, "Disable a Target", HBATGT_logoutTgt),
+    plainItem(nullptr, nullptr, "Enable a Target", HBATGT_enableTgt),
+    plainItem(nullptr, nullptr, "Configure Target Authentication Menu", HBACHAP_Menu),
+    plainItem(nullptr, nullptr, "Target Discovery Menu", HBATgtDisco_Menu),
+    plainItem(nullptr, nullptr, "List LUN information", HBATGT_ListLun),
+    plainItem("S", nullptr, "Save Target/CHAP changes", hbaTgt_saveToFlash),
+    plainItem("SWA", nullptr, "Select HBA Port", selectPort),
+    plainItem("R", "refresh", "Refresh", refreshPorts),
+    plainItem("E", "quit", "Exit", HBATGT_ExitMenu),
     kMenuEndItem,
 };
 
