@@ -124,6 +124,9 @@ menuTbl_t networkMenu[] = {{"tarvex Port Network Settings Menu", "Port Network S
 
 }  // namespace
 
+menuTbl_t& hbaFWSettingsTbl = firmwareMenu[0];
+menuTbl_t& hbaNetSettingsTbl = networkMenu[0];
+
 uint32_t HBAFW_Menu() { return ui_enterMenu(&configuredMenu[0]); }
 uint32_t HBAFW_ConfigMenu() { return ui_enterMenu(&firmwareMenu[0]); }
 uint32_t HBA_NetMenu() { return ui_enterMenu(&networkMenu[0]); }

@@ -5,6 +5,12 @@
 
 #include <cstdint>
 
+#include "framework/menu.h"
+
+/// The port firmware settings menu and the port network settings menu, for the command registry.
+extern menuTbl_t& hbaFWSettingsTbl;
+extern menuTbl_t& hbaNetSettingsTbl;
+
 /// "Edit Configured Port Settings Menu"; the menu's result.
 uint32_t HBAFW_Menu();
 /// "Port Firmware Settings Menu"; the menu's result.

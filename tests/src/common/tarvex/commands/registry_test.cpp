@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "control/sim_control.h"
 #include "framework/cmdline_parser.h"
+#include "support/tarvex_run.h"
 
 namespace {
 
@@ -23,6 +25,22 @@ TEST(Registry, FindsTheCommandLineSwitchesUntilReleased) {
   chosen = nullptr;
   EXPECT_EQ(searchCmdTbl("-ver", &chosen), 100);
   freeAllCmdTbl();
+}
+
+// The menus' tables are searched after the command line's, so a menu key that begins with '-' is a
+// command of its own: -g runs the host-level menu's system information item.
+TEST(Registry, TheHostMenusSystemInformationKeyRunsAsACommand) {
+  initAllCmdTbl();
+  menuItem_t* chosen = nullptr;
+  EXPECT_EQ(searchCmdTbl("-g", &chosen), 0);
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_STREQ(chosen->label, "Display General System Information");
+  freeAllCmdTbl();
+
+  const ProgramRun run = runProgram(simctl::runnerPath(), {"tarvex", "-g"});
+  EXPECT_EQ(run.status, 0) << run.text;
+  EXPECT_NE(run.out.find("Host Name   : "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("User Type   : Privileged; Adapter setup allowed"), std::string::npos);
 }
 
 }  // namespace
