@@ -1,5 +1,6 @@
 // The target, LUN, CHAP, discovery and iSNS exports of one port: each selects the port, asks its
 // driver-feature guard where it has one, and runs the handler of the menu item of that name.
+#include "adapter/chap_dialogs.h"
 #include "adapter/isns_dialogs.h"
 #include "commands/target_switches.h"
 #include "export_frame.h"

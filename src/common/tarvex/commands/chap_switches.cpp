@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "adapter/chap_dialogs.h"
+#include "adapter/chap_save.h"
 #include "base/text.h"
 #include "commands/command_frame.h"
 #include "core/core_errors.h"

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "adapter/chap_dialogs.h"
 #include "core/core_errors.h"
 #include "framework/menu.h"
 #include "menus/main_menu.h"

@@ -1,6 +1,7 @@
 // The conversion of a port's cached CHAP table from the old layout into the one with reserved
-// indexes 0 to 4: entries are moved up, the targets' links follow them, and the port is saved.
-// Every CHAP menu operation offers it while the table is marked for conversion.
+// indexes 0 to 4, in memory: entries are moved up and the targets' links follow them. The
+// conversion that saves the port, and its offer in every CHAP menu operation, live with the
+// adapter model (adapter/chap_convert.h).
 #pragma once
 
 #include <cstdint>
@@ -20,14 +21,8 @@ inline constexpr uint8_t kBootcodeUnreadable = 14;
 /// Asks whether to convert the table now: true for an empty answer or yes, false for anything
 /// else, the end of input too.
 bool hbaChapConv_askToConvert();
-/// Converts and saves; 0, 103, 142 (firmware too old), 143 (boot enabled), or the save's failure.
-int32_t hbaChapConv_convert(hbaEntry_t* hba, uint32_t mode);
 /// Re-lays the cached table in memory; 0, 103, 101, kChapConvNoRoom.
 int32_t convertCHAP(hbaEntry_t* hba);
-/// Conversion, report and save; the first failure.
-int32_t do_convert_save(hbaEntry_t* hba);
-/// The make-room dialogue of the clean mode.
-void ask_to_delete(hbaEntry_t* hba);
 /// Moves the entry at `source` to `*destination` (or the first free index for -1); 0, 1 ("Chap
 /// Table is Full.\n"), 101.
 int32_t moveCHAP_only(uint32_t source, std::unique_ptr<ChapTblEntry>* entries, int32_t* destination,

@@ -1,11 +1,11 @@
-// Adding, editing, deleting and linking CHAP entries, in the menu and the command-line forms.
+// Choosing, applying, deleting and linking CHAP entries: the operations the CHAP menu and the
+// command-line forms are built from.
 #include "targets/chap_operations.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "adapter/commit.h"
 #include "base/text.h"
 #include "core/core_errors.h"
 #include "core/core_utils.h"
@@ -16,7 +16,6 @@
 #include "params/option_table.h"
 #include "ports/boot_state.h"
 #include "ports/port_table.h"
-#include "targets/chap_conversion.h"
 #include "targets/chap_table.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
@@ -26,9 +25,6 @@ namespace {
 /// `iSCSIOptions` bits of a target entry.
 constexpr uint16_t kTgtUsesChap = 0x0080;
 constexpr uint16_t kTgtUsesBidiChap = 0x0010;
-/// The BIDI values of the command-line link.
-constexpr uint32_t kBidiOn = 1;
-constexpr uint32_t kBidiOff = 2;
 /// The display number that turns CHAP off for a target.
 constexpr uint32_t kNoChapNumber = 0;
 /// Characters read for a yes/no answer.
@@ -39,41 +35,8 @@ uint32_t capacityOf(const hbaEntry_t& hba) {
   return hbaChap_getMAX_CHAP_ENTRIES(static_cast<uint32_t>(hba.tableInst));
 }
 
-void pauseIfAsked() {
-  if (checkPause() == 0) ui_pause(nullptr);
-}
-
 bool isCachedLive(const std::unique_ptr<ChapTblEntry>& entry) {
   return entry && entry->deleted == 0;
-}
-bool isLocal(const ChapEntry& entry) {
-  return (entry.Flags & kChapLocal) != 0 && (entry.Flags & kChapBidi) == 0;
-}
-
-/// The first free ordinary index below the port's own capacity; false when none.
-bool findFree(const hbaEntry_t& hba, uint32_t* index) {
-  const uint32_t capacity = capacityOf(hba);
-  for (uint32_t i = kChapFirstOrdinary; i < capacity; ++i) {
-    const auto& entry = hba.ChapTbl.ct[i];
-    if (!entry || entry->deleted != 0) {
-      *index = i;
-      return true;
-    }
-  }
-  return false;
-}
-
-/// The cached entry at `index`, created zeroed (and counted) when missing; null when memory ran
-/// out or the index lies outside the table.
-ChapTblEntry* entryAt(hbaEntry_t& hba, uint32_t index) {
-  if (index >= kChapTableRoom) return nullptr;
-  auto& slot = hba.ChapTbl.ct[index];
-  if (!slot) {
-    slot.reset(new (std::nothrow) ChapTblEntry{});
-    if (!slot) return nullptr;
-    ++hba.ChapTbl.entries;
-  }
-  return slot.get();
 }
 
 /// The slot's entry, or null.
@@ -96,24 +59,6 @@ int32_t chapWarningFor(hbaEntry_t* hba, uint32_t index) {
   return 1;
 }
 
-/// The conversion offer of every menu handler: 0 to go on, else the handler's result (0 when the
-/// user declined; a failed conversion's code, as the table is then not in a state to be edited).
-int32_t offerConversion(hbaEntry_t* hba, bool* stop) {
-  *stop = false;
-  if (hba->ChapTbl.need_conv != 1) return CORE_STATUS_GOOD;
-  if (!hbaChapConv_askToConvert()) {
-    pauseIfAsked();
-    *stop = true;
-    return CORE_STATUS_GOOD;
-  }
-  const int32_t rc = hbaChapConv_convert(hba, kChapConvPlain);
-  if (rc != CORE_STATUS_GOOD) {
-    pauseIfAsked();
-    *stop = true;
-  }
-  return rc;
-}
-
 const char* pendingSecret() { return static_cast<const char*>(ChapParam[kChapParamSecret].value); }
 
 bool secretIsShort() {
@@ -128,7 +73,54 @@ void printShortSecretWarning() {
       "characters.\n");
 }
 
-/// The warning with the re-enter question of the menus.
+}  // namespace
+
+// Building blocks of the menu and command-line forms.
+
+bool isLocalChap(const ChapEntry& entry) {
+  return (entry.Flags & kChapLocal) != 0 && (entry.Flags & kChapBidi) == 0;
+}
+
+bool findFreeChapIndex(const hbaEntry_t& hba, uint32_t* index) {
+  const uint32_t capacity = capacityOf(hba);
+  for (uint32_t i = kChapFirstOrdinary; i < capacity; ++i) {
+    const auto& entry = hba.ChapTbl.ct[i];
+    if (!entry || entry->deleted != 0) {
+      *index = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+ChapTblEntry* chapEntryAt(hbaEntry_t& hba, uint32_t index) {
+  if (index >= kChapTableRoom) return nullptr;
+  auto& slot = hba.ChapTbl.ct[index];
+  if (!slot) {
+    slot.reset(new (std::nothrow) ChapTblEntry{});
+    if (!slot) return nullptr;
+    ++hba.ChapTbl.entries;
+  }
+  return slot.get();
+}
+
+ChapTblEntry* defaultBidiEntry(hbaEntry_t& hba) {
+  ChapTblEntry* entry = chapEntryAt(hba, kChapDefaultBidi);
+  if (entry != nullptr) {
+    entry->ce.Flags = static_cast<uint8_t>((entry->ce.Flags | kChapBidi) & ~kChapLocal);
+  }
+  return entry;
+}
+
+bool dropEmptyDefaultBidi(hbaEntry_t& hba, uint32_t instance) {
+  const auto& entry = hba.ChapTbl.ct[kChapDefaultBidi];
+  // The length decides: a hex secret may begin with a zero byte.
+  if (entry && entry->ce.ChapSecretLength != 0) return false;
+  PRINT("CHAP Secret entered is NULL, removing default BIDI entry.\n");
+  hbaChap_DeleteByInst(instance, kChapDefaultBidi);
+  return true;
+}
+
 void shortSecretDialog(ChapEntry* record) {
   while (secretIsShort()) {
     printShortSecretWarning();
@@ -146,16 +138,13 @@ void shortSecretDialog(ChapEntry* record) {
   }
 }
 
-/// The warning alone, for the command line.
 void shortSecretNotice() {
   if (secretIsShort()) printShortSecretWarning();
 }
 
-/// Stores `text` into a ChapParam row through its own set callback.
-void setPending(uint32_t row, const char* text) { ChapParam[row].set(text); }
+void setChapPending(uint32_t row, const char* text) { ChapParam[row].set(text); }
 
-/// Sets the target's CHAP link and marks the slot.
-void linkTarget(hbaEntry_t& hba, uint32_t slot, uint32_t index) {
+void linkTargetToChap(hbaEntry_t& hba, uint32_t slot, uint32_t index) {
   DEVICEENTRYISCSI* entry = targetAt(hba, slot);
   if (entry == nullptr) return;
   entry->CHAPTableIndex = static_cast<uint16_t>(index);
@@ -163,14 +152,12 @@ void linkTarget(hbaEntry_t& hba, uint32_t slot, uint32_t index) {
   hba.TgtTbl[slot].modified = 1;
 }
 
-void unlinkTarget(hbaEntry_t& hba, uint32_t slot) {
+void unlinkTargetFromChap(hbaEntry_t& hba, uint32_t slot) {
   DEVICEENTRYISCSI* entry = targetAt(hba, slot);
   if (entry == nullptr) return;
   entry->DeviceInfo.iSCSIOptions &= static_cast<uint16_t>(~kTgtUsesChap);
   hba.TgtTbl[slot].modified = 1;
 }
-
-}  // namespace
 
 // Selection and checks.
 
@@ -197,18 +184,6 @@ int32_t hbaChap_TranslateEntryToIdx(hbaEntry_t* hba, uint32_t number, uint32_t* 
     return chapWarningFor(hba, i) == 1 ? kChapFree : kChapBootInUse;
   }
   return kChapNoSuchEntry;
-}
-
-int32_t hbaChap_promptUserForChap(uint32_t instance, uint32_t* index) {
-  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
-  if (hba == nullptr) return CORE_ERR_NO_HBA;
-  if (hbaChap_displayTblByInst(instance, 0) <= 0) {
-    PRINT("No CHAP entries to select from.\n");
-    return kChapNothingToChoose;
-  }
-  if (const uint32_t rc = readCHAPEntryParam(); rc != 0) return static_cast<int32_t>(rc);
-  return hbaChap_TranslateEntryToIdx(hba, static_cast<uint32_t>(optionNumber(kOptChapEntry)),
-                                     index);
 }
 
 int32_t hbaChap_promptUserForLocalChap(uint32_t instance, uint32_t* index) {
@@ -269,14 +244,14 @@ int32_t goCopyChap(hbaEntry_t* hba, uint32_t* index, int32_t destination) {
   if (hba == nullptr || index == nullptr || *index >= kChapTableRoom) return CORE_ERR_NO_HBA;
   uint32_t target = 0;
   if (destination == kNoDestination) {
-    if (!findFree(*hba, &target)) return CORE_ERR_CHAP_TBL_FULL;
+    if (!findFreeChapIndex(*hba, &target)) return CORE_ERR_CHAP_TBL_FULL;
   } else {
     target = static_cast<uint32_t>(destination);
   }
   if (target == *index) return CORE_STATUS_GOOD;
   const ChapTblEntry* source = hba->ChapTbl.ct[*index].get();
   if (source == nullptr) return CORE_ERR_NO_CHAP;
-  ChapTblEntry* copy = entryAt(*hba, target);
+  ChapTblEntry* copy = chapEntryAt(*hba, target);
   if (copy == nullptr) return CORE_ERR_MEM_FAIL;
   *copy = *source;
   copy->modified = 1;
@@ -318,7 +293,7 @@ int32_t ParamsToCHAP(paramEntry_t* table, uint32_t index, uint32_t instance) {
   hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
   if (hba == nullptr || table == nullptr) return CORE_ERR_NO_HBA;
   if (index >= kChapTableRoom) return CORE_ERR_INV;
-  ChapTblEntry* entry = entryAt(*hba, index);
+  ChapTblEntry* entry = chapEntryAt(*hba, index);
   if (entry == nullptr) return CORE_ERR_MEM_FAIL;
   for (paramEntry_t* row = table; row->id != kParamEndId; ++row) {
     if (row->check == nullptr || row->toRecord == nullptr || row->check() != kParamOk) continue;
@@ -356,294 +331,9 @@ int32_t hbaChap_DeleteChapFromDDB(hbaEntry_t* hba, uint32_t index) {
         entry->CHAPTableIndex != index) {
       continue;
     }
-    unlinkTarget(*hba, slot);
+    unlinkTargetFromChap(*hba, slot);
   }
   return CORE_STATUS_GOOD;
-}
-
-// Menu handlers.
-
-uint32_t hbaChap_Add() {
-  return static_cast<uint32_t>(hbaChap_AddByInst(static_cast<uint32_t>(HBA_getCurrentInstance())));
-}
-
-int32_t hbaChap_AddByInst(uint32_t instance) {
-  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
-  if (hba == nullptr) return CORE_ERR_NO_HBA;
-  bool stop = false;
-  if (const int32_t rc = offerConversion(hba, &stop); stop) return rc;
-  uint32_t index = 0;
-  if (!findFree(*hba, &index)) {
-    PRINT("CHAP Table is full.  Cannot add entry.\n");
-    pauseIfAsked();
-    return CORE_STATUS_GOOD;
-  }
-  ChapTblEntry* entry = entryAt(*hba, index);
-  if (entry == nullptr) return CORE_ERR_MEM_FAIL;
-  entry->ce.Flags = static_cast<uint8_t>((entry->ce.Flags & ~kChapBidi) | kChapLocal);
-  setPending(kChapParamName, "");
-  setPending(kChapParamSecret, "");
-  setPending(kChapParamBidi, "off");
-  HBA_readGrp(kChapGroupEntry, ChapParam, &entry->ce);
-  shortSecretDialog(&entry->ce);
-  if (ParamsToCHAP(ChapParam, index, instance) == CORE_ERR_NO_HBA) {
-    LOG_ERROR("The HBA specified is invalid.\n\n");
-  }
-  if (hba->ChapTbl.ct[index] && hba->ChapTbl.ct[index]->ce.ChapName[0] == '\0') {
-    LOG_WARNING("CHAP entry has a NULL name and is invalid.\n");
-    hbaChap_DeleteByInst(instance, index);
-  }
-  pauseIfAsked();
-  return CORE_STATUS_GOOD;
-}
-
-uint32_t hbaChap_AddDefBidi() {
-  return static_cast<uint32_t>(
-      hbaChap_AddDefBidiByInstance(static_cast<uint32_t>(HBA_getCurrentInstance())));
-}
-
-namespace {
-
-/// The default BIDI entry's flags on index 0, created when missing; null when memory ran out.
-ChapTblEntry* defaultBidiEntry(hbaEntry_t& hba) {
-  ChapTblEntry* entry = entryAt(hba, kChapDefaultBidi);
-  if (entry != nullptr) {
-    entry->ce.Flags = static_cast<uint8_t>((entry->ce.Flags | kChapBidi) & ~kChapLocal);
-  }
-  return entry;
-}
-
-/// Removes the default BIDI entry when the secret applied to it is empty; true when removed.
-bool dropEmptyDefaultBidi(hbaEntry_t& hba, uint32_t instance) {
-  const auto& entry = hba.ChapTbl.ct[kChapDefaultBidi];
-  // The length decides: a hex secret may begin with a zero byte.
-  if (entry && entry->ce.ChapSecretLength != 0) return false;
-  PRINT("CHAP Secret entered is NULL, removing default BIDI entry.\n");
-  hbaChap_DeleteByInst(instance, kChapDefaultBidi);
-  return true;
-}
-
-}  // namespace
-
-int32_t hbaChap_AddDefBidiByInstance(uint32_t instance) {
-  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
-  if (hba == nullptr) return CORE_ERR_NO_HBA;
-  bool stop = false;
-  if (const int32_t rc = offerConversion(hba, &stop); stop) return rc;
-  ChapTblEntry* entry = defaultBidiEntry(*hba);
-  if (entry == nullptr) return CORE_ERR_MEM_FAIL;
-  HBA_readGrp(kChapGroupDefaultBidi, ChapParam, &entry->ce);
-  setPending(kChapParamName, "");
-  setPending(kChapParamBidi, "on");
-  const int32_t rc = ParamsToCHAP(ChapParam, kChapDefaultBidi, instance);
-  if (rc == CORE_ERR_NO_HBA) PRINT("No HBA Instance specified.\n\n");
-  if (rc == CORE_STATUS_GOOD) dropEmptyDefaultBidi(*hba, instance);
-  setPending(kChapParamBidi, "off");
-  pauseIfAsked();
-  return rc;
-}
-
-uint32_t hbaChap_EditChap() {
-  const auto instance = static_cast<uint32_t>(HBA_getCurrentInstance());
-  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
-  if (hba == nullptr) return CORE_ERR_NO_HBA;
-  bool stop = false;
-  if (const int32_t rc = offerConversion(hba, &stop); stop) return static_cast<uint32_t>(rc);
-  uint32_t index = 0;
-  const int32_t choice = hbaChap_promptUserForChap(instance, &index);
-  if (choice != kChapFree && choice != kChapBootInUse) {
-    if (choice == kChapNoSuchEntry) PRINT("Invalid input.\n");
-    pauseIfAsked();
-    return CORE_STATUS_GOOD;
-  }
-  if (choice == kChapBootInUse) PrintCHAPWarning();
-  HBA_readGrp(kChapGroupEntry, ChapParam, &hba->ChapTbl.ct[index]->ce);
-  shortSecretDialog(&hba->ChapTbl.ct[index]->ce);
-  ParamsToCHAP(ChapParam, index, instance);
-  FW_clearParamTbl(ChapParam);
-  hbaTgt_ChapModified(hba, index);
-  pauseIfAsked();
-  return CORE_STATUS_GOOD;
-}
-
-uint32_t hbaChap_Delete() {
-  const auto instance = static_cast<uint32_t>(HBA_getCurrentInstance());
-  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
-  if (hba == nullptr) return CORE_ERR_NO_HBA;
-  bool stop = false;
-  if (const int32_t rc = offerConversion(hba, &stop); stop) return static_cast<uint32_t>(rc);
-  uint32_t index = 0;
-  const int32_t choice = hbaChap_promptUserForChap(instance, &index);
-  if (choice == kChapNoSuchEntry) LOG_ERROR("Invalid input.\n");
-  if (choice != kChapFree && choice != kChapBootInUse) {
-    pauseIfAsked();
-    return CORE_STATUS_GOOD;
-  }
-  if (choice == kChapBootInUse) PrintCHAPWarning();
-  if (hbaChap_DeleteByInst(instance, index) == CORE_ERR_NO_HBA) {
-    LOG_ERROR("The HBA specified is invalid.\n\n");
-  }
-  pauseIfAsked();
-  return CORE_STATUS_GOOD;
-}
-
-uint32_t hbaChap_LinkToDDB() {
-  return static_cast<uint32_t>(
-      hbaChap_LinkToDDBByInst(static_cast<uint32_t>(HBA_getCurrentInstance())));
-}
-
-int32_t hbaChap_LinkToDDBByInst(uint32_t instance) {
-  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
-  if (hba == nullptr) return CORE_ERR_NO_HBA;
-  bool stop = false;
-  if (const int32_t rc = offerConversion(hba, &stop); stop) return rc;
-  int32_t targetId = 0;
-  int32_t rc = HBATGT_readUserTGT(&targetId, kTgtKindAny, hba, 1, 0);
-  if (rc != CORE_STATUS_GOOD) {
-    if (rc == CORE_ERR_INV) LOG_ERROR("Invalid input.\n");
-    pauseIfAsked();
-    return rc;
-  }
-  const auto slot = static_cast<uint32_t>(targetId);
-  if (hbaTgt_TgtEditable(slot, hba) == kTgtNotEditable) {
-    hbaTgt_PrintDDBNotEditable();
-    pauseIfAsked();
-    return CORE_ERR_BOOT_TARGET;
-  }
-  uint32_t index = 0;
-  rc = hbaChap_promptUserForLocalChap(instance, &index);
-  switch (rc) {
-    case kChapFree:
-      bootTgtMirrorChap(hba, slot, &index);
-      linkTarget(*hba, slot, index);
-      hba->ChapTbl.modified = 1;
-      if (promptUserToUpdate_BIDI_forTarget(hba, index, slot) != CORE_STATUS_GOOD) {
-        LOG_ERROR("Unable to set BIDI value for target");
-      }
-      break;
-    case kChapNoneChosen:
-      unlinkTarget(*hba, slot);
-      hba->ChapTbl.modified = 1;
-      break;
-    case kChapNothingToChoose:
-      PRINT("A chap entry needs to be added before ");
-      PRINT("attempting to link to a target.\n");
-      break;
-    default:
-      LOG_ERROR("Invalid input.\n");
-      break;
-  }
-  pauseIfAsked();
-  return rc;
-}
-
-// Command-line forms.
-
-namespace {
-
-/// The checks every command-line form makes first: 0 to go on, else its result.
-int32_t commandLinePort(uint32_t instance, hbaEntry_t** hba, int32_t missing) {
-  *hba = HBA_getHBA(static_cast<int32_t>(instance));
-  if (*hba == nullptr) return missing;
-  if ((*hba)->ChapTbl.need_conv == 1) return CORE_ERR_CHAP_CONV;
-  return CORE_STATUS_GOOD;
-}
-
-}  // namespace
-
-int32_t hbaChap_AddByInst_CL(uint32_t instance) {
-  hbaEntry_t* hba = nullptr;
-  if (const int32_t rc = commandLinePort(instance, &hba, CORE_ERR_NO_HBA); rc != 0) return rc;
-  uint32_t index = 0;
-  if (!findFree(*hba, &index)) return CORE_ERR_CHAP_TBL_FULL;
-  if (entryAt(*hba, index) == nullptr) return CORE_ERR_MEM_FAIL;
-  shortSecretNotice();
-  int32_t rc = ParamsToCHAP(ChapParam, index, instance);
-  if (rc == CORE_STATUS_GOOD) rc = HBA_SaveHBASettings(instance);
-  pauseIfAsked();
-  return rc;
-}
-
-int32_t hbaChap_AddDefBidi_CL(uint32_t instance) {
-  hbaEntry_t* hba = nullptr;
-  if (const int32_t rc = commandLinePort(instance, &hba, CORE_ERR_NO_HBA); rc != 0) return rc;
-  if (defaultBidiEntry(*hba) == nullptr) return CORE_ERR_MEM_FAIL;
-  int32_t rc = ParamsToCHAP(ChapParam, kChapDefaultBidi, instance);
-  if (rc != CORE_STATUS_GOOD) return rc;
-  // The removal of the entry is a change like any other: it is saved.
-  dropEmptyDefaultBidi(*hba, instance);
-  rc = HBA_SaveHBASettings(instance);
-  pauseIfAsked();
-  return rc;
-}
-
-int32_t hbaChap_EditChap_CL(uint32_t instance, uint32_t number) {
-  hbaEntry_t* hba = nullptr;
-  if (const int32_t rc = commandLinePort(instance, &hba, CORE_ERR_NO_HBA); rc != 0) return rc;
-  uint32_t index = 0;
-  const int32_t choice = hbaChap_TranslateEntryToIdx(hba, number, &index);
-  if (choice != kChapFree && choice != kChapBootInUse) {
-    if (choice == kChapNoSuchEntry) PRINT("Invalid input.\n");
-    pauseIfAsked();
-    return choice == kChapNoSuchEntry ? static_cast<int32_t>(CORE_ERR_INV) : choice;
-  }
-  if (choice == kChapBootInUse) PrintCHAPWarning();
-  shortSecretNotice();
-  int32_t rc = ParamsToCHAP(ChapParam, index, instance);
-  hbaTgt_ChapModified(hba, index);
-  if (rc == CORE_STATUS_GOOD) rc = HBA_SaveHBASettings(instance);
-  pauseIfAsked();
-  return rc;
-}
-
-int32_t hbaChap_Delete_CL(uint32_t instance, uint32_t number) {
-  hbaEntry_t* hba = nullptr;
-  if (const int32_t rc = commandLinePort(instance, &hba, CORE_ERR_NO_HBA); rc != 0) return rc;
-  uint32_t index = 0;
-  const int32_t choice = hbaChap_TranslateEntryToIdx(hba, number, &index);
-  if (choice == kChapNoSuchEntry) return CORE_ERR_INV;
-  if (choice != kChapFree && choice != kChapBootInUse) return choice;
-  if (choice == kChapBootInUse) PrintCHAPWarning();
-  int32_t rc = hbaChap_DeleteByInst(instance, index);
-  if (rc == CORE_STATUS_GOOD) rc = HBA_SaveHBASettings(instance);
-  return rc;
-}
-
-int32_t hbaChap_LinkToDDB_CL(uint32_t instance, uint32_t number, uint32_t targetId, uint32_t bidi) {
-  hbaEntry_t* hba = nullptr;
-  if (const int32_t rc = commandLinePort(instance, &hba, CORE_ERR_HBAINV); rc != 0) return rc;
-  int32_t rc = HBATGT_verifyTgt(static_cast<int32_t>(targetId), kTgtKindAny, hba, 0, 0, 0);
-  if (rc == CORE_ERR_INV) return CORE_ERR_TGT_INV;
-  if (rc != CORE_STATUS_GOOD) return rc;
-  const uint32_t slot = targetId;
-  // Relinking the target the host boots from would log it out: refuse before anything changes.
-  if (hbaTgt_TgtEditable(slot, hba) != kTgtEditable) {
-    hbaTgt_PrintDDBNotEditable();
-    return CORE_ERR_BOOT_TARGET;
-  }
-  if (number == kNoChapNumber) {
-    unlinkTarget(*hba, slot);
-  } else {
-    uint32_t index = 0;
-    const int32_t choice = hbaChap_TranslateEntryToIdx(hba, number, &index);
-    if (choice != kChapFree && choice != kChapBootInUse) return CORE_ERR_INV_CHAP;
-    if (!isLocal(hba->ChapTbl.ct[index]->ce)) {
-      PRINT("Failed to assign CHAP to target.\n");
-      PRINT("Note: Only local CHAP can be assigned to target.\n");
-      return CORE_ERR_INV_CHAP;
-    }
-    if (choice == kChapBootInUse) PrintCHAPWarning();
-    bootTgtMirrorChap(hba, slot, &index);
-    linkTarget(*hba, slot, index);
-    DEVICEENTRYISCSI* entry = targetAt(*hba, slot);
-    if (bidi == kBidiOn) entry->DeviceInfo.iSCSIOptions |= kTgtUsesBidiChap;
-    if (bidi == kBidiOff)
-      entry->DeviceInfo.iSCSIOptions &= static_cast<uint16_t>(~kTgtUsesBidiChap);
-  }
-  rc = HBA_SaveHBASettings(instance);
-  if (rc == CORE_STATUS_GOOD) PRINT("Successfully assigned CHAP to target.\n");
-  pauseIfAsked();
-  return rc;
 }
 
 int32_t promptUserFor_BIDI(char* text) {

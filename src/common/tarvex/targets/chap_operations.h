@@ -1,8 +1,9 @@
-// The changes of a port's cached CHAP table and of its targets' CHAP settings: add an entry, add
-// or replace the default BIDI entry, edit, delete, and assign an entry to a target (copied into
-// the boot CHAP slots when the target is a boot target). The menu forms leave the changes pending
-// until a save; the command-line forms take their values from ChapParam and save the port at once,
-// returning the save's failure. Users name an entry by its display number.
+// The changes of a port's cached CHAP table and of its targets' CHAP settings: choosing an entry,
+// applying the pending values, deleting, linking an entry to a target (copied into the boot CHAP
+// slots when the target is a boot target) and the short-secret warning. Users name an entry by its
+// display number. The menu handlers and the command-line forms built from these offer the
+// conversion or save the port, and live with the adapter model (adapter/chap_dialogs.h,
+// adapter/chap_save.h).
 #pragma once
 
 #include <cstdint>
@@ -32,8 +33,6 @@ int32_t FindAvailableChap(const std::unique_ptr<ChapTblEntry>* entries, uint32_t
 /// The index of display number `number`: kChapFree, kChapBootInUse or kChapNoSuchEntry; 103
 /// without record.
 int32_t hbaChap_TranslateEntryToIdx(hbaEntry_t* hba, uint32_t number, uint32_t* index);
-/// Lists the table and reads a display number: ChapChoice, 103, or the prompt's failure.
-int32_t hbaChap_promptUserForChap(uint32_t instance, uint32_t* index);
 /// Lists the local entries and reads one (0 for no CHAP): kChapFree, kChapNoneChosen,
 /// kChapNoSuchEntry, kChapNothingToChoose, or the prompt's failure.
 int32_t hbaChap_promptUserForLocalChap(uint32_t instance, uint32_t* index);
@@ -61,29 +60,30 @@ int32_t hbaChap_DeleteByInst(uint32_t instance, uint32_t index);
 /// Turns CHAP off in every target that uses the index and marks them; 0.
 int32_t hbaChap_DeleteChapFromDDB(hbaEntry_t* hba, uint32_t index);
 
-// Menu handlers on the current port: 0 or 103; the default BIDI entry gives its apply's result,
-// the link its last code. While the table needs conversion they offer it first, and a conversion
-// that gives 142 or 143 ends them with that code.
-uint32_t hbaChap_Add();
-int32_t hbaChap_AddByInst(uint32_t instance);
-uint32_t hbaChap_AddDefBidi();
-int32_t hbaChap_AddDefBidiByInstance(uint32_t instance);
-uint32_t hbaChap_EditChap();
-uint32_t hbaChap_Delete();
-uint32_t hbaChap_LinkToDDB();
-int32_t hbaChap_LinkToDDBByInst(uint32_t instance);
+// Building blocks of the menu and command-line forms.
 
-// Command-line forms; values already in ChapParam (and TgtParam for the link). Each saves the
-// port and returns the first failure; the privilege test of the port save covers them.
-int32_t hbaChap_AddByInst_CL(uint32_t instance);
-/// An empty secret deletes the default BIDI entry, and the deletion is saved.
-int32_t hbaChap_AddDefBidi_CL(uint32_t instance);
-/// 100 for a display number that names no entry.
-int32_t hbaChap_EditChap_CL(uint32_t instance, uint32_t number);
-int32_t hbaChap_Delete_CL(uint32_t instance, uint32_t number);
-/// `bidi` 1 on, 2 off, kChapBidiNotGiven. A boot target while boot is enabled gets the
-/// not-editable notice, nothing changes, and the result is 151.
-int32_t hbaChap_LinkToDDB_CL(uint32_t instance, uint32_t number, uint32_t targetId, uint32_t bidi);
+/// The first free ordinary index below the port's own capacity; false when none.
+bool findFreeChapIndex(const hbaEntry_t& hba, uint32_t* index);
+/// The cached entry at `index`, created zeroed (and counted) when missing; null when memory ran
+/// out or the index lies outside the table.
+ChapTblEntry* chapEntryAt(hbaEntry_t& hba, uint32_t index);
+/// Index 0 with the default BIDI entry's flags, created when missing; null when memory ran out.
+ChapTblEntry* defaultBidiEntry(hbaEntry_t& hba);
+/// Removes the default BIDI entry when the secret applied to it is empty; true when removed.
+bool dropEmptyDefaultBidi(hbaEntry_t& hba, uint32_t instance);
+/// True for a local entry, the only kind a target may use.
+bool isLocalChap(const ChapEntry& entry);
+/// Sets the target's CHAP link to `index`, or turns CHAP off for it, and marks the slot; an empty
+/// slot is left alone.
+void linkTargetToChap(hbaEntry_t& hba, uint32_t slot, uint32_t index);
+void unlinkTargetFromChap(hbaEntry_t& hba, uint32_t slot);
+/// Stores `text` into a ChapParam row through its own set callback.
+void setChapPending(uint32_t row, const char* text);
+/// The short-secret warning while the pending secret is short, with the re-enter question of the
+/// menus (group kChapGroupSecretAgain is prompted against `record` again on a yes).
+void shortSecretDialog(ChapEntry* record);
+/// The warning alone, for the command line.
+void shortSecretNotice();
 
 /// Asks "Do you want to have bidi authentication? [y/n]: " for the target and sets its bit.
 int32_t promptUserToUpdate_BIDI_forTarget(hbaEntry_t* hba, uint32_t index, uint32_t slot);

@@ -20,7 +20,6 @@
 #include "ports/port_table.h"
 #include "ports/write_privilege.h"
 #include "support/address_text.h"
-#include "targets/chap_conversion.h"
 #include "targets/target_commit.h"
 #include "targets/target_table.h"
 
@@ -38,8 +37,6 @@ constexpr const char* kInvalidPlaceholder = "Invalid";
 /// `iSCSIOptions` bits of a target entry.
 constexpr uint16_t kTgtUsesChap = 0x0080;
 constexpr uint16_t kTgtUsesBidiChap = 0x0010;
-/// What the menu displays return after the conversion question, instead of a count.
-constexpr int32_t kDisplayAfterConversion = -1;
 
 /// Overwrites the bytes even where the compiler sees no later read: they held secrets.
 void wipe(void* bytes, size_t size) { explicit_bzero(bytes, size); }
@@ -132,29 +129,6 @@ RVXGT_STATUS readTable(RVXGT_HANDLE device, ChapReadBuffer& buffer) {
   return status;
 }
 
-/// The conversion offer of the menu displays: asks, converts on consent and pauses.
-int32_t offerConversionAndPause(hbaEntry_t* hba) {
-  if (hbaChapConv_askToConvert()) hbaChapConv_convert(hba, kChapConvPlain);
-  pauseIfAsked();
-  return kDisplayAfterConversion;
-}
-
-/// Lists the non-deleted entries, or with `withDeleted` every cached one with its kind; the number
-/// listed.
-int32_t listEntries(const hbaEntry_t& hba, uint32_t instance, bool withDeleted) {
-  PRINT("CHAP TABLE\n");
-  const uint32_t capacity = hbaChap_getMAX_CHAP_ENTRIES(instance);
-  uint32_t counter = 0;
-  for (uint32_t index = 0; index < capacity; ++index) {
-    const auto& entry = hba.ChapTbl.ct[index];
-    if (!entry || (!withDeleted && entry->deleted != 0)) continue;
-    if (withDeleted) PRINT(entry->deleted != 0 ? "Deleted entry:\n" : "Active entry:\n");
-    hbaChap_printChap(index, hba.ChapTbl.ct, &counter);
-  }
-  if (counter == 0) PRINT("CHAP table is empty.\n");
-  return static_cast<int32_t>(counter);
-}
-
 std::string maskOf(const ChapEntry& entry) {
   return std::string(hbaChap_determine_max_chap_len(entry.ChapSecretLength, kSecretLineRoom), '*');
 }
@@ -170,6 +144,42 @@ std::string addressTextOf(const ISCSIIPADDR& address) {
 
 const char* hbaChap_reservedLabel(uint32_t index) {
   return index < kReservedLabels.size() ? kReservedLabels[index] : nullptr;
+}
+
+int32_t listChapEntries(const hbaEntry_t& hba, uint32_t instance, bool withDeleted) {
+  PRINT("CHAP TABLE\n");
+  const uint32_t capacity = hbaChap_getMAX_CHAP_ENTRIES(instance);
+  uint32_t counter = 0;
+  for (uint32_t index = 0; index < capacity; ++index) {
+    const auto& entry = hba.ChapTbl.ct[index];
+    if (!entry || (!withDeleted && entry->deleted != 0)) continue;
+    if (withDeleted) PRINT(entry->deleted != 0 ? "Deleted entry:\n" : "Active entry:\n");
+    hbaChap_printChap(index, hba.ChapTbl.ct, &counter);
+  }
+  if (counter == 0) PRINT("CHAP table is empty.\n");
+  return static_cast<int32_t>(counter);
+}
+
+int32_t listTargetsUsingChap(const hbaEntry_t& hba) {
+  PRINT("Targets configured for CHAP:\n");
+  uint32_t listed = 0;
+  for (uint32_t slot = 0; hba.TgtTbl && slot < kTargetSlots; ++slot) {
+    const DEVICEENTRYISCSI* entry = hba.TgtTbl[slot].dev.get();
+    if (entry == nullptr || (entry->DeviceInfo.iSCSIOptions & kTgtUsesChap) == 0) continue;
+    ++listed;
+    hbaChap_dispTgtForChap(entry);
+    const uint32_t index = entry->CHAPTableIndex;
+    if (index < kChapTableRoom && hba.ChapTbl.ct[index]) {
+      hbaChap_dispChapForTgt(&hba.ChapTbl.ct[index]->ce);
+    } else {
+      PRINT("Target references an Invalid CHAP entry.\n");
+    }
+    if ((entry->DeviceInfo.iSCSIOptions & kTgtUsesBidiChap) != 0) {
+      PRINT("    This target uses a BIDI Chap Entry\n");
+    }
+  }
+  if (listed == 0) PRINT("No Targets mapped to CHAP entries.\n");
+  return static_cast<int32_t>(listed);
 }
 
 uint32_t hbaChap_getMAX_CHAP_ENTRIES(uint32_t instance) {
@@ -286,23 +296,6 @@ int32_t hbaChap_saveToFlash() {
   return hbaChap_saveToFlashByInst(static_cast<uint32_t>(HBA_getCurrentInstance()));
 }
 
-uint32_t hbaChap_displayTbl() {
-  hbaChap_displayTblByInst(static_cast<uint32_t>(HBA_getCurrentInstance()), 1);
-  return CORE_STATUS_GOOD;
-}
-
-int32_t hbaChap_displayTblByInst(uint32_t instance, uint32_t pause) {
-  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
-  if (hba == nullptr) {
-    PRINT("No HBA Instance specified.\n\n");
-    return CORE_STATUS_GOOD;
-  }
-  if (hba->ChapTbl.need_conv == 1) return offerConversionAndPause(hba);
-  const int32_t shown = listEntries(*hba, instance, false);
-  if (pause != 0) pauseIfAsked();
-  return shown;
-}
-
 uint32_t hbaChap_displayTbl_CL(uint32_t instance, uint32_t /*unused*/) {
   hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
   if (hba == nullptr) {
@@ -310,26 +303,9 @@ uint32_t hbaChap_displayTbl_CL(uint32_t instance, uint32_t /*unused*/) {
     return CORE_ERR_HBAINV;
   }
   if (hba->ChapTbl.need_conv == 1) return CORE_ERR_CHAP_CONV;
-  listEntries(*hba, instance, false);
+  listChapEntries(*hba, instance, false);
   pauseIfAsked();
   return CORE_STATUS_GOOD;
-}
-
-uint32_t hbaChap_displayTbl_including_deleted() {
-  hbaChap_displayTblByInst_including_deleted(static_cast<uint32_t>(HBA_getCurrentInstance()), 1);
-  return CORE_STATUS_GOOD;
-}
-
-int32_t hbaChap_displayTblByInst_including_deleted(uint32_t instance, uint32_t pause) {
-  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
-  if (hba == nullptr) {
-    PRINT("No HBA Instance specified.\n\n");
-    return CORE_STATUS_GOOD;
-  }
-  if (hba->ChapTbl.need_conv == 1) return offerConversionAndPause(hba);
-  const int32_t shown = listEntries(*hba, instance, true);
-  if (pause != 0) pauseIfAsked();
-  return shown;
 }
 
 int32_t hbaChap_displayLocalChapsByInst(uint32_t instance, uint32_t pause) {
@@ -348,47 +324,6 @@ int32_t hbaChap_displayLocalChapsByInst(uint32_t instance, uint32_t pause) {
   }
   if (pause != 0) pauseIfAsked();
   return static_cast<int32_t>(counter);
-}
-
-uint32_t hbaChap_displayTgtToChap() {
-  return static_cast<uint32_t>(
-      hbaChap_displayTgtToChapByInst(static_cast<uint32_t>(HBA_getCurrentInstance())));
-}
-
-int32_t hbaChap_displayTgtToChapByInst(uint32_t instance) {
-  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
-  if (hba == nullptr) return CORE_ERR_NO_HBA;
-  if (hba->ChapTbl.need_conv == 1) {
-    if (!hbaChapConv_askToConvert()) {
-      pauseIfAsked();
-      return CORE_STATUS_GOOD;
-    }
-    // A refused or failed conversion leaves the old layout: its links would be listed wrongly.
-    if (const int32_t rc = hbaChapConv_convert(hba, kChapConvPlain); rc != CORE_STATUS_GOOD) {
-      pauseIfAsked();
-      return rc;
-    }
-  }
-  PRINT("Targets configured for CHAP:\n");
-  uint32_t listed = 0;
-  for (uint32_t slot = 0; hba->TgtTbl && slot < kTargetSlots; ++slot) {
-    const DEVICEENTRYISCSI* entry = hba->TgtTbl[slot].dev.get();
-    if (entry == nullptr || (entry->DeviceInfo.iSCSIOptions & kTgtUsesChap) == 0) continue;
-    ++listed;
-    hbaChap_dispTgtForChap(entry);
-    const uint32_t index = entry->CHAPTableIndex;
-    if (index < kChapTableRoom && hba->ChapTbl.ct[index]) {
-      hbaChap_dispChapForTgt(&hba->ChapTbl.ct[index]->ce);
-    } else {
-      PRINT("Target references an Invalid CHAP entry.\n");
-    }
-    if ((entry->DeviceInfo.iSCSIOptions & kTgtUsesBidiChap) != 0) {
-      PRINT("    This target uses a BIDI Chap Entry\n");
-    }
-  }
-  if (listed == 0) PRINT("No Targets mapped to CHAP entries.\n");
-  pauseIfAsked();
-  return CORE_STATUS_GOOD;
 }
 
 uint32_t hbaChap_determine_max_chap_len(uint32_t length, uint32_t room) {

@@ -1,6 +1,7 @@
 // A port's cached CHAP table (HBACHAPTBL, ports/port_record.h): its capacity, load and reload,
-// clear, pending-change question, save, and the displays of the table, the local entries and the
-// targets that use CHAP. Indexes 0 to 4 are reserved (kChapDefaultBidi .. kChapBootBidi2);
+// clear, pending-change question, save, and the listings of the table, the local entries and the
+// targets that use CHAP. The menu displays, which offer the conversion first, are
+// adapter/chap_dialogs.h. Indexes 0 to 4 are reserved (kChapDefaultBidi .. kChapBootBidi2);
 // ordinary entries live from kChapFirstOrdinary on.
 //
 // A secret is never printed, traced or dumped: listings show one asterisk per secret byte.
@@ -43,21 +44,16 @@ int32_t hbaChap_saveToFlash();
 
 // Displays. Each lists the non-deleted cached entries with their display numbers unless said.
 
-/// Menu item "Display CHAP Table".
-uint32_t hbaChap_displayTbl();
-/// The number of entries listed (0 also without a port), or -1 after the conversion question of a
-/// table in the old layout; pauses when `pause` and pausing is on.
-int32_t hbaChap_displayTblByInst(uint32_t instance, uint32_t pause);
+/// "CHAP TABLE" and the non-deleted entries, or with `withDeleted` every cached one after its
+/// kind; "CHAP table is empty." when none was listed. The number listed.
+int32_t listChapEntries(const hbaEntry_t& hba, uint32_t instance, bool withDeleted);
+/// "Targets configured for CHAP:" and each target that uses CHAP with the entry it uses; "No
+/// Targets mapped to CHAP entries." when none. The number listed.
+int32_t listTargetsUsingChap(const hbaEntry_t& hba);
 /// The command line's table display; `unused` has no effect.
 uint32_t hbaChap_displayTbl_CL(uint32_t instance, uint32_t unused);
-/// Menu item "Display CHAP Table Included Deleted" and its worker.
-uint32_t hbaChap_displayTbl_including_deleted();
-int32_t hbaChap_displayTblByInst_including_deleted(uint32_t instance, uint32_t pause);
 /// The local entries, the kind targets may use.
 int32_t hbaChap_displayLocalChapsByInst(uint32_t instance, uint32_t pause);
-/// Menu item "Display Targets Using CHAP Entries" and its worker.
-uint32_t hbaChap_displayTgtToChap();
-int32_t hbaChap_displayTgtToChapByInst(uint32_t instance);
 /// The secret's length limited to `room` - 1, for a line buffer of `room` bytes.
 uint32_t hbaChap_determine_max_chap_len(uint32_t length, uint32_t room);
 /// One entry's lines; `*counter` is the display counter, advanced by one.

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "adapter/chap_convert.h"
+#include "adapter/chap_dialogs.h"
 #include "chap_port_fixture.h"
 #include "core/core_errors.h"
 #include "params/chap_param_table.h"

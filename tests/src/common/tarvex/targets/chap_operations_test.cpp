@@ -2,6 +2,8 @@
 // the free index, deleting, the copies into the boot CHAP slots, the menu add with its warnings,
 // and the refusals of the command-line forms that come before any save.
 #include "targets/chap_operations.h"
+#include "adapter/chap_dialogs.h"
+#include "adapter/chap_save.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,7 @@
 // The CHAP table of a port record of the test's own: the listings with their display numbers and
 // masked secrets, the target-to-CHAP map, the clear and the counts.
 #include "targets/chap_table.h"
+#include "adapter/chap_dialogs.h"
 
 #include "chap_port_fixture.h"
 #include "core/core_errors.h"
