@@ -8,6 +8,7 @@
 #include "params/option_table.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
+#include "ports/write_privilege.h"
 #include "targets/chap_operations.h"
 #include "targets/disco_login.h"
 #include "targets/discovery_save.h"
@@ -178,6 +179,8 @@ uint32_t cl_remove_disco_target() {
 uint32_t cl_remove_all_disco_targets() {
   hbaEntry_t* hba = commandPort();
   if (hba == nullptr) return CORE_STATUS_GOOD;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD)
+    return static_cast<uint32_t>(gate);
   freeDiscoTargets(hba);
   return static_cast<uint32_t>(saveDiscoTargetByHBA(hba));
 }
@@ -195,6 +198,8 @@ uint32_t cl_login_disco_target() {
 uint32_t cl_login_all_disco_targets() {
   hbaEntry_t* hba = commandPort();
   if (hba == nullptr) return CORE_STATUS_GOOD;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD)
+    return static_cast<uint32_t>(gate);
   auto result = static_cast<uint32_t>(hbaTgtDisco_loginAllTgts(hba));
   if (result == CORE_STATUS_GOOD) {
     result = static_cast<uint32_t>(

@@ -18,6 +18,7 @@
 #include "framework/param_entry.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
+#include "ports/write_privilege.h"
 #include "targets/discovery_save.h"
 #include "targets/send_targets.h"
 #include "targets/target_engine.h"
@@ -130,6 +131,7 @@ int32_t loginListed(hbaEntry_t* hba, discoTargetList_t* node, DISCOVERED_TARGET*
 uint32_t hbaTgtDisco_LoginTgt() {
   hbaEntry_t* hba = HBA_getCurrentHBA();
   if (!hba || !loadedTable(hba)) return CORE_ERR_INV;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   const uint32_t isnsCount = listIsnsEntries(hba);
   const uint32_t total = isnsCount + listShownDiscoveredTargets(
                                          hba, isnsCount + 1, kSendDiscoveredHeading, interactive());
@@ -236,6 +238,7 @@ uint32_t hbaTgtDisco_DupTgt() {
 int32_t hbaTgtDisco_DupTgtByHBA(hbaEntry_t* hba) {
   if (!hba) return CORE_ERR_NO_HBA;
   if (!loadedTable(hba)) return CORE_ERR_INV;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   const uint32_t instance = instanceOf(hba);
   int64_t id = 0;
   if (interactive()) {
@@ -285,6 +288,7 @@ uint32_t hbaTgtDisco_DupDiscoTgt() {
 
 int32_t hbaTgtDisco_DupDiscoTgtByHBA(hbaEntry_t* hba) {
   if (!hba) return CORE_ERR_INV;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   PRINT("\n");
   uint32_t listed = 0;
   if (interactive()) {
@@ -338,6 +342,7 @@ uint32_t hbaTgtDisco_RemDiscoTgt() {
 int32_t hbaTgtDisco_RemDiscoTgtByHBA(hbaEntry_t* hba) {
   if (!hba || hba->tableInst < 0 || HBA_getCurrentInstance() == kNoCurrentPort)
     return CORE_ERR_NO_HBA;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   // The command line counts the records without listing them.
   if (interactive()) PRINT("%s\n", kDiscoveredHeading);
   const uint32_t listed = listShownDiscoveredTargets(hba, 1, nullptr, interactive());

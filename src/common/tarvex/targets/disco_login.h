@@ -5,6 +5,9 @@
 //
 // An ISID qualifier is the top three bits of ISID byte 3 (values 0 to 7); two entries with the
 // same name never carry the same ISID, so one name is logged in at most eight times from a port.
+//
+// The menu items and workers below that change anything pass the write-privilege gate first: 169
+// for a user without it, before anything is listed, asked or changed.
 #pragma once
 
 #include <cstdint>

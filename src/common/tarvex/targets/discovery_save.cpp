@@ -23,6 +23,7 @@
 #include "params/option_table.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
+#include "ports/write_privilege.h"
 #include "support/address_text.h"
 #include "targets/disco_login.h"
 #include "targets/discovery_format.h"
@@ -483,6 +484,14 @@ int32_t hbaTgtDisco_saveSendTargets(hbaEntry_t* hba) {
     LOG_TRACE("Feature not supported for this release.\n");
     return CORE_ERR_OPERATION_NOT_SUPPORTED;
   }
+  bool marked = false;
+  for (const sendTarget_t* target = hba->sendTgtList.get(); target && !marked;
+       target = target->next.get()) {
+    marked = target->modified != 0;
+  }
+  if (!marked) return CORE_STATUS_GOOD;
+  // The discovery logs the adapter in to the portals and the answers rewrite both files.
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   uint32_t room = kSendTargetsAnswerRecords;
   std::unique_ptr<DISCOVERED_TARGET[]> buffer(new (std::nothrow) DISCOVERED_TARGET[room]());
   if (!buffer) return CORE_ERR_MEM_FAIL;

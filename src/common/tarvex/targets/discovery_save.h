@@ -38,6 +38,7 @@ int32_t save_disco_target_info(const hbaEntry_t* hba, std::string& content);
 /// 1 when the field is missing (the reader then reports the file corrupt), else 0.
 int32_t verifyToken(const char* text, const char* separator);
 /// Discovery for every marked send target; a portal that answers nothing loses its mark and the
-/// others go on. Then discoTargets.cfg is rewritten. 0, 101, 103, 122 (a discovery failed), 125,
-/// 161 (the send-target feature is switched off).
+/// others go on. Then discoTargets.cfg is rewritten. 0 (also with nothing marked), 101, 103, 122
+/// (a discovery failed), 125, 161 (the send-target feature is switched off), 169 (no write
+/// privilege, before the first discovery).
 int32_t hbaTgtDisco_saveSendTargets(hbaEntry_t* hba);

@@ -20,6 +20,7 @@
 #include "params/option_table.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
+#include "ports/write_privilege.h"
 #include "support/address_text.h"
 #include "targets/chap_operations.h"
 #include "targets/chap_table.h"
@@ -268,6 +269,8 @@ int32_t hbaTgtDisco_AddSendTgt_impl(uint32_t interactive) {
     PRINT("Feature not supported for this release.\n");
     return CORE_ERR_OPERATION_NOT_SUPPORTED;
   }
+  // Refused before the first question: the add ends in a write of the adapter or its files.
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   auto working = std::unique_ptr<DEVICEENTRYISCSI>(new (std::nothrow) DEVICEENTRYISCSI{});
   if (!working) {
     LOG_ERROR("Unable to allocate memory for size ret=0x%x\n", unsigned(sizeof(DEVICEENTRYISCSI)));

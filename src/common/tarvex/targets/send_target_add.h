@@ -15,7 +15,8 @@
 uint32_t hbaTgtDisco_AddSendTgt();
 /// Adds a send target; with `interactive` 0 every value comes from the tables, an IPv6 portal
 /// included, and a -CE number that names no local entry gives 129 (0 is no CHAP). An empty answer
-/// to the address prompt is no address. 0 or the failure.
+/// to the address prompt is no address. 0 or the failure; 169 before the first question for a
+/// user without write privilege.
 int32_t hbaTgtDisco_AddSendTgt_impl(uint32_t interactive);
 /// 0; 117 when a send target of either kind has the same 20-byte address (a slot waiting for its
 /// removal does not count); 100 without port or table.

@@ -14,6 +14,7 @@
 #include "framework/param_entry.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
+#include "ports/write_privilege.h"
 #include "targets/discovery_save.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
@@ -302,6 +303,7 @@ uint32_t hbaTgtDisco_DoSendTgtDisco() {
 
 int32_t hbaTgtDisco_DoSendTgtDiscoByHba(hbaEntry_t* hba) {
   if (!hba) return CORE_ERR_NO_HBA;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   PRINT("\n");
   if (interactive()) {
     if (!hba->sendTgtList) {
@@ -332,6 +334,7 @@ uint32_t hbaTgtDisco_RemSendTgt() {
 
 int32_t hbaTgtDisco_RemSendTgtByHBA(hbaEntry_t* hba) {
   if (!portSelected(hba)) return CORE_ERR_NO_HBA;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   if (interactive()) listSendTargets(hba, 1);
   if (countSendTargets(hba) == 0) return hbaTgtDisco_CleanSendTgtByHBA(hba);
   const DiscoChoice choice = readDiscoChoice(kRemoveChoiceChars);
@@ -357,6 +360,7 @@ int32_t hbaTgtDisco_RemSendTgtByHBA(hbaEntry_t* hba) {
 int32_t hbaTgtDisco_RemAllSendTgts() {
   hbaEntry_t* hba = HBA_getCurrentHBA();
   if (!hba) return CORE_ERR_NO_HBA;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   removeAllSendTargets(hba);
   return 0;
 }
@@ -367,6 +371,7 @@ uint32_t hbaTgtDisco_CleanSendTgt() {
 
 int32_t hbaTgtDisco_CleanSendTgtByHBA(hbaEntry_t* hba) {
   if (!portSelected(hba)) return CORE_ERR_NO_HBA;
+  if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   if (hba->sendTgtList) {
     LOG_WARNING("Please use \"Remove a Send Target\" option first.\n");
     pauseWhenInteractive();

@@ -8,6 +8,9 @@
 // record is shown when neither kTargetLoggedIn nor kTargetRemoved is set and it is IPv4, or IPv6
 // on a port with IPv6 supported and enabled. Outside interactive mode a numbered choice comes from
 // option -TGT.
+//
+// The marking, removal and cleaning pass the write-privilege gate first: 169 for a user without
+// it, before anything is listed, asked or changed.
 #pragma once
 
 #include <cstdint>
