@@ -33,6 +33,8 @@ int32_t hbaChap_displayTblByInst(uint32_t instance, uint32_t pause);
 /// Menu item "Display CHAP Table Included Deleted" and its worker.
 uint32_t hbaChap_displayTbl_including_deleted();
 int32_t hbaChap_displayTblByInst_including_deleted(uint32_t instance, uint32_t pause);
-/// Menu item "Display Targets Using CHAP Entries" and its worker.
+/// Menu item "Display Targets Using CHAP Entries" and its worker: 0, also when the conversion is
+/// declined (nothing listed); 103 without a port. After a conversion that failed the links are
+/// still listed as they stand and the conversion's failure is the result.
 uint32_t hbaChap_displayTgtToChap();
 int32_t hbaChap_displayTgtToChapByInst(uint32_t instance);

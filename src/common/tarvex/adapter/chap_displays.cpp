@@ -70,18 +70,17 @@ uint32_t hbaChap_displayTgtToChap() {
 int32_t hbaChap_displayTgtToChapByInst(uint32_t instance) {
   hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
   if (hba == nullptr) return CORE_ERR_NO_HBA;
+  int32_t rc = CORE_STATUS_GOOD;
   if (hba->ChapTbl.need_conv == 1) {
     if (!hbaChapConv_askToConvert()) {
       pauseIfAsked();
       return CORE_STATUS_GOOD;
     }
-    // A refused or failed conversion leaves the old layout: its links would be listed wrongly.
-    if (const int32_t rc = hbaChapConv_convert(hba, kChapConvPlain); rc != CORE_STATUS_GOOD) {
-      pauseIfAsked();
-      return rc;
-    }
+    rc = hbaChapConv_convert(hba, kChapConvPlain);
   }
+  // A refused or failed conversion has printed its reason; the links are listed as they stand,
+  // and the result is the conversion's failure.
   listTargetsUsingChap(*hba);
   pauseIfAsked();
-  return CORE_STATUS_GOOD;
+  return rc;
 }

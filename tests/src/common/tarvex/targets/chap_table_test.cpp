@@ -5,6 +5,7 @@
 
 #include "chap_port_fixture.h"
 #include "core/core_errors.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -83,6 +84,31 @@ TEST_F(ChapTable, TargetMapShowsEachTargetsEntryByTheTargetsFamily) {
   EXPECT_EQ(hbaChap_displayTgtToChapByInst(0), 0);
   EXPECT_TRUE(shows("No Targets mapped to CHAP entries.\n"));
   EXPECT_EQ(hbaChap_displayTgtToChapByInst(9), static_cast<int32_t>(CORE_ERR_NO_HBA));
+}
+
+TEST_F(ChapTable, TargetMapOfAnOldTableListsAfterTheConversionAndReturnsItsFailure) {
+  struct Case {
+    const char* answer;
+    int32_t result;
+    bool listed;
+  };
+  // A conversion refused while boot is enabled is reported, and the links are still listed; a
+  // declined one lists nothing.
+  const Case cases[] = {{"\n", CORE_ERR_BOOTCODE_ENABLED, true}, {"no\n", 0, false}};
+  for (const Case& c : cases) {
+    hbaEntry_t& hba = chapPort(kModelJ315);
+    place(hba, 6, "used", kChapLocal, kSecret);
+    linked(hba, 3, 6);
+    hba.ChapTbl.need_conv = 1;
+    hba.BootcodeInfo.BootcodeData.FCoEBootPorts = 1;
+    clearPrinted();
+    typeInput(c.answer);
+    EXPECT_EQ(hbaChap_displayTgtToChapByInst(0), c.result) << c.answer;
+    EXPECT_EQ(shows("Please disable the FCode before running.\n"), c.listed) << c.answer;
+    EXPECT_EQ(shows("Targets configured for CHAP:\nTarget ID: 3"), c.listed) << c.answer;
+    EXPECT_EQ(shows("    Name: used\n"), c.listed) << c.answer;
+    EXPECT_EQ(nameAt(hba, 6), "used");
+  }
 }
 
 TEST_F(ChapTable, ClearFreesEverySlotAndTheMarksAndCountsFollowTheTable) {
