@@ -88,6 +88,23 @@ int32_t prepareListing(uint32_t instance, hbaEntry_t** hba) {
   return result;
 }
 
+/// Every slot of the port through HBATGT_dispTgt, counting the shown. The table is loaded first: a
+/// load that failed shows nothing and is the result, so that no slot is counted for it. A table
+/// that could not be made at all leaves nothing to show (0, none counted).
+int32_t listEverySlot(uint32_t instance, hbaEntry_t* hba, uint32_t* shown) {
+  *shown = 0;
+  int32_t result = 0;
+  if (!loadedTable(instance, hba, &result)) {
+    return result == static_cast<int32_t>(CORE_ERR_INV) ? 0 : result;
+  }
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+    if (HBATGT_dispTgt(instance, slot, kTgtListVerbose) != static_cast<int32_t>(CORE_ERR_INV)) {
+      ++*shown;
+    }
+  }
+  return 0;
+}
+
 bool activeOrAll(const DEVICEENTRYISCSI& entry, uint32_t activeOnly) {
   return !activeOnly || entry.DeviceState == kDeviceSessionActive;
 }
@@ -159,14 +176,11 @@ int32_t HBATGT_dispTgt(uint32_t instance, uint32_t slot, uint32_t verbose) {
 uint32_t HBATGT_displayTgts() {
   hbaEntry_t* hba = HBA_getCurrentHBA();
   uint32_t shown = 0;
-  if (hba) {
-    const auto instance = static_cast<uint32_t>(hba->tableInst);
-    for (uint32_t slot = 0; slot < kTargetSlots; ++slot)
-      if (HBATGT_dispTgt(instance, slot, kTgtListVerbose) != static_cast<int32_t>(CORE_ERR_INV))
-        ++shown;
-  }
-  if (shown == 0) PRINT("No targets to display.\n");
+  int32_t loaded = 0;
+  if (hba) loaded = listEverySlot(static_cast<uint32_t>(hba->tableInst), hba, &shown);
+  if (loaded == 0 && shown == 0) PRINT("No targets to display.\n");
   if (in_interactive_mode() && checkPause() == 0) ui_pause(nullptr);
+  if (loaded != 0) return static_cast<uint32_t>(loaded);
   return shown == 0 ? kKindListEmpty : 0;
 }
 
@@ -402,11 +416,12 @@ int32_t HBATGT_readUserTGT(int32_t* targetId, uint32_t kind, hbaEntry_t* hba,
 int32_t HBATGT_readUnBindTgt(int32_t* targetId, hbaEntry_t* hba, const char* prompt,
                              uint32_t /*unused*/) {
   if (!hba) return CORE_ERR_HBAINV;
-  const auto instance = static_cast<uint32_t>(hba->tableInst);
   uint32_t shown = 0;
-  for (uint32_t slot = 0; slot < kTargetSlots; ++slot)
-    if (HBATGT_dispTgt(instance, slot, kTgtListVerbose) != static_cast<int32_t>(CORE_ERR_INV))
-      ++shown;
+  // A table that failed to load offers no target to choose: its failure is the result.
+  if (const int32_t loaded = listEverySlot(static_cast<uint32_t>(hba->tableInst), hba, &shown);
+      loaded != 0) {
+    return loaded;
+  }
   if (shown == 0) {
     PRINT("No targets are available for assignment.\n");
     return kKindListEmpty;

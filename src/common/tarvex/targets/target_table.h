@@ -61,7 +61,8 @@ uint32_t HBATGT_persistentLimit(uint32_t instance);
 /// One slot: 0; 100 for no port, an empty slot or state 0; the load's or, with the extra target
 /// display switch on, the LUN scan's result (the slot is then still shown).
 int32_t HBATGT_dispTgt(uint32_t instance, uint32_t slot, uint32_t verbose);
-/// Menu item "List Targets": every slot of the current port; 112 with "No targets to display.\n".
+/// Menu item "List Targets": every slot of the current port; 112 with "No targets to display.\n";
+/// a table that fails to load shows nothing and gives the load's failure.
 uint32_t HBATGT_displayTgts();
 /// The persistent slots except unsaved iSNS entries; with `activeOnly` just state 4.
 int32_t HBATGT_genDispPersistTgts(uint32_t instance, uint32_t verbose, uint32_t activeOnly);
@@ -108,6 +109,7 @@ int32_t HBATGT_verifyTgt(int32_t targetId, uint32_t kind, hbaEntry_t* hba, uint3
 int32_t HBATGT_readUserTGT(int32_t* targetId, uint32_t kind, hbaEntry_t* hba,
                            uint32_t checkEditable, uint32_t activeOnly);
 /// Lists every target and prompts with `prompt`. 0 with `*targetId`; kTgtIdAll for "ALL" in any
-/// case; 112 with "No targets are available for assignment.\n"; 100; 151 (notice printed); 113.
+/// case; 112 with "No targets are available for assignment.\n"; 100; 151 (notice printed); 113;
+/// the load's failure, without the prompt, for a table that fails to load.
 int32_t HBATGT_readUnBindTgt(int32_t* targetId, hbaEntry_t* hba, const char* prompt,
                              uint32_t unused);

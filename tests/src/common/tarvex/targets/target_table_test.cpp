@@ -9,6 +9,7 @@
 #include "base/ids.h"
 #include "core/config.h"
 #include "core/core_errors.h"
+#include "ports/port_table.h"
 #include "support/scratch.h"
 #include "target_port_fixture.h"
 #include "targets/target_engine.h"
@@ -105,6 +106,27 @@ TEST_F(TargetTable, ExtraDisplayScansTheLunsAndStillShowsATargetWhoseLunsCannotB
   clearPrinted();
   EXPECT_EQ(HBATGT_genDispPersistTgts(0, kTgtListVerbose, 0), 0);
   EXPECT_TRUE(shows("iqn.c:extra"));
+}
+
+TEST_F(TargetTable, ATableThatFailsToLoadIsNeitherListedNorChosenFrom) {
+  // The bare port has no device behind it: the load allocates the table, every read fails.
+  hbaEntry_t& hba = port(kModelJ327);
+  hba.TgtTbl.reset();
+  const auto failed = static_cast<int32_t>(HBA_LoadDDBs(0, kTgtLoadRam));
+  ASSERT_NE(failed, 0);
+  ASSERT_NE(failed, int32_t(CORE_ERR_INV));
+
+  hba.TgtTbl.reset();
+  EXPECT_EQ(HBATGT_displayTgts(), static_cast<uint32_t>(failed));
+  EXPECT_FALSE(shows("Target ID:"));
+
+  hba.TgtTbl.reset();
+  clearPrinted();
+  typeInput("ALL\n");
+  int32_t id = -1;
+  EXPECT_EQ(HBATGT_readUnBindTgt(&id, &hba, "Delete which target:", 0), failed);
+  EXPECT_EQ(id, -1);
+  EXPECT_FALSE(shows("Delete which target:"));
 }
 
 TEST_F(TargetTable, IdsAreCheckedByKind) {
