@@ -104,11 +104,8 @@ uint32_t ui_enterMenu(menuTbl_t* menu) {
 }
 
 uint32_t ui_internalEnterMenu(menuTbl_t* menu) {
-  if (menuDepth == 0 && inputEnded) {
-    // A new session at the outermost menu: the console may have more to say.
-    inputEnded = false;
-    clearerr(stdin);
-  }
+  // A new session at the outermost menu: the console may have more to say.
+  if (menuDepth == 0 && inputEnded) ui_resumeInput();
   ScopedValue depth(menuDepth, menuDepth + 1);
   menu->running = 1;
   while (menu->running == 1 && !inputEnded) {
@@ -200,6 +197,11 @@ uint32_t ui_readUserInput(char* buffer, uint32_t size) {
 }
 
 int ui_inputEnded() { return inputEnded ? 1 : 0; }
+
+void ui_resumeInput() {
+  inputEnded = false;
+  clearerr(stdin);
+}
 
 void ui_strToUpper(char* text) {
   if (!text) return;

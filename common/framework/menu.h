@@ -95,6 +95,8 @@ uint32_t ui_readUserInput(char* buffer, uint32_t size);
 /// 1 once standard input has ended in ui_readUserInput: every menu then leaves, and no prompt may
 /// read that as an answer. Entering the outermost menu again clears it.
 int ui_inputEnded();
+/// Clears that state for a console that has more to say: the next prompt reads standard input.
+void ui_resumeInput();
 
 /// Upper-cases `text` in place; null is ignored.
 void ui_strToUpper(char* text);

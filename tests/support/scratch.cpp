@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/menu.h"
+
 std::string scratchPath(std::string_view name) {
   return std::string(getenv("TARV_TEST_DIR")) + "/" + std::string(name);
 }
@@ -22,4 +24,5 @@ std::string writeText(const std::string& path, std::string_view text) {
 
 void typeInput(std::string_view text) {
   if (!freopen(writeText(scratchPath("typed-input"), text).c_str(), "r", stdin)) abort();
+  ui_resumeInput();
 }

@@ -14,5 +14,6 @@ std::string fileText(const std::string& path);
 /// Writes a file and returns its path.
 std::string writeText(const std::string& path, std::string_view text);
 
-/// Makes `text`, followed by the end of input, this process's standard input.
+/// Makes `text`, followed by the end of input, this process's standard input; an end of input met
+/// before is forgotten, so that the next prompt reads `text`.
 void typeInput(std::string_view text);

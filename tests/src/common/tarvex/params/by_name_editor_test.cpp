@@ -78,17 +78,23 @@ TEST_F(ByNameEditor, TheAliasChangeReachesTheImage) {
 }
 
 TEST_F(ByNameEditor, AnAliasThatDoesNotReachTheImageIsAFailure) {
-  typeInput("abc\n");
-  ASSERT_EQ(HBA_changeAlias(), 0u);
+  // Only the end of input stores nothing; an empty line is an empty alias, and a long one keeps
+  // the 32 characters the field holds.
   struct Case {
     const char* typed;
     uint32_t result;
+    const char* alias;
   };
-  const Case cases[] = {{"", 100}, {"\n", 100}, {"an-alias-longer-than-32-characters\n", 100}};
+  const Case cases[] = {
+      {"", 100, "abc"},
+      {"\n", 0, ""},
+      {"an-alias-longer-than-32-characters\n", 0, "an-alias-longer-than-32-characte"}};
   for (const Case& c : cases) {
+    typeInput("abc\n");
+    ASSERT_EQ(HBA_changeAlias(), 0u);
     typeInput(c.typed);
     EXPECT_EQ(HBA_changeAlias(), c.result) << c.typed;
-    EXPECT_EQ(setting(PAR_iSCSI_Alias), "abc") << c.typed;
+    EXPECT_EQ(setting(PAR_iSCSI_Alias), c.alias) << c.typed;
   }
   currentHBAInstance = kNoCurrentPort;
   typeInput("xyz\n");

@@ -219,9 +219,21 @@ TEST_F(SendTargetAdd, TheMenuAddsAPersistentSendTargetAsAPendingUnnamedSlot) {
 
   // End of input answers nothing, at the first question or at the CHAP question: nothing is
   // added.
-  for (const char* input : {"", "\noff\n192.0.2.101\n"}) {
-    typeInput(input);
+  struct EndCase {
+    const char* input;
+    const char* lastQuestion;
+  };
+  for (const EndCase& c : {EndCase{"", "auto-login and persistent?"},
+                           EndCase{"\noff\n192.0.2.101\n", "Does the send target require CHAP?"}}) {
+    SCOPED_TRACE(c.lastQuestion);
+    clearPrinted();
+    typeInput(c.input);
     EXPECT_EQ(hbaTgtDisco_AddSendTgt(), uint32_t(CORE_ERR_INV));
+    // The case's own question is the last one asked.
+    const std::string shown = printed();
+    const size_t asked = shown.rfind(c.lastQuestion);
+    ASSERT_NE(asked, std::string::npos) << shown;
+    EXPECT_EQ(shown.find('?', asked + strlen(c.lastQuestion)), std::string::npos) << shown;
     uint32_t pending = 0;
     for (uint32_t slot = 0; slot < kTargetSlots; ++slot) pending += hba.TgtTbl[slot].modified;
     EXPECT_EQ(pending, 1u);
