@@ -73,8 +73,8 @@ struct XmlField {
   XmlValueType type;        ///< the type letter; not used by section rows
   uint16_t flags;           ///< kField*
   uint16_t written;         ///< bytes written (b, a; those beyond `stored` as zeros), or the most
-                            ///< text characters looked at (s);
-                            ///< 0 for an address, whose width the type word decides
+                            ///< text characters looked at (s); 0 for an address, whose type word
+                            ///< decides its width
   uint16_t stored;          ///< room the reader may fill: bytes (b, a), or the text field's width
                             ///< with its terminating zero (s)
   FieldLocator at;          ///< the field, or the child's record for a section row
@@ -88,7 +88,7 @@ struct XmlSection {
   std::span<const XmlField> fields;
 };
 
-/// The name of a value element: its type letter and the row's name ("sAlias").
+/// The letter that starts the name of a value element of the type ("s" and Alias give sAlias).
 inline constexpr char xmlTypeLetter(XmlValueType type) {
   return type == kXmlNumber ? 'b' : type == kXmlText ? 's' : 'a';
 }

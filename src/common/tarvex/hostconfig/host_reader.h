@@ -26,8 +26,9 @@ void hbaImport_groupBoards(ParsedPorts& records, uint32_t count);
 /// of the current section (mode 1), or is not stored outside any section.
 void hbaImport_startElement(void* userData, const char* name, const char** attributes);
 /// Stores the gathered text of the value element that ends (`hbaImport_storeValue`); hba stores
-/// the record being filled (state 1), Host sets state 2, another section closes its frame. Lowers
-/// the depth. An end tag that closes no open frame changes no frame.
+/// the record being filled into the next slot at once (state 1; the array full: `overflow`, the
+/// record released), Host sets state 2, another section closes its frame, or lowers
+/// `lostSections` when it was opened beyond the frames. Lowers the depth.
 void hbaImport_endElement(void* userData, const char* name);
 /// Gathers `length` bytes (not terminated) of the current value element's text, up to
 /// kValueTextRoom; text outside a stored value element is dropped.

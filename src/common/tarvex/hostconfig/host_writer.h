@@ -41,12 +41,19 @@ int32_t hbaImport_SaveXMLHba(FILE* stream, hbaEntry_t* hba);
 /// else 0.
 int32_t hbaImport_SaveXMLPort(FILE* stream, hbaEntry_t* hba);
 
-/// Writes a section whose record is `record`: its open tag, its rows (value rows through the XML
-/// line functions, section rows by recursion, repeated rows through the entry walks below), its
-/// close tag. A row whose locator gives no field is left out. 0, or −1 when a line failed (the
-/// rest is still written).
+/// What the walks of one port need, asked once before its first line.
+struct PortWriteContext {
+  uint32_t chapCapacity;  ///< `hbaChap_getMAX_CHAP_ENTRIES` of the port's instance
+  uint32_t targetSlots;   ///< kTargetSlots on a converged adapter (`hba_isK7K`), else
+                          ///< kPersistentSlotsJxxx
+};
+
+/// Writes a section whose record is `record`: its open tag, its rows (value rows through
+/// `hbaImport_writeField`, section rows by recursion on the record their locator gives, repeated
+/// rows through the entry walks below), its close tag. A row whose locator gives no field is left
+/// out. 0, or −1 when a line failed (the rest is still written).
 int32_t hbaImport_writeSection(FILE* stream, const XmlSection& layout, void* record,
-                               const hbaEntry_t& hba);
+                               const PortWriteContext& port);
 /// One value row of the record: b as `CoreBytesToAscii`, a as `CoreBytesToAsciiNoEndian` (an
 /// address by its type word), s as a text of at most `written` characters, a secret row as its
 /// zero bytes. 0 or −1.
@@ -54,8 +61,10 @@ int32_t hbaImport_writeField(FILE* stream, const XmlField& field, void* record);
 
 /// The ChapEntry sections of the table: indexes 0 up to `capacity` (the port's CHAP capacity),
 /// index 0 when its name is not empty or its secret length is not 0, the others when their name
-/// is not empty; each opens with its index element. 0 or −1.
+/// is not empty; each opens with its index element, then the other rows of kChapEntryLayout. 0 or
+/// −1.
 int32_t hbaImport_writeChapEntries(FILE* stream, const HBACHAPTBL& table, uint32_t capacity);
-/// The TargetEntry sections of the table: every slot that holds an entry, over kTargetSlots slots
-/// on a converged adapter and kPersistentSlotsJxxx on the others; none for a null table. 0 or −1.
+/// The TargetEntry sections of the table: every slot below `slots` that holds an entry, each
+/// opening with its index element; none for a null table (a port whose table was never loaded).
+/// 0 or −1.
 int32_t hbaImport_writeTargetEntries(FILE* stream, TGTENTRY* table, uint32_t slots);

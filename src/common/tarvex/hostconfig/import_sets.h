@@ -92,8 +92,8 @@ int32_t hbaImport_setiSCSIName(hbaEntry_t* destination, const hbaEntry_t* source
                                const importNetOptions_t* options);
 /// F: the firmware options, versions, MTU, TCI, ZIO, alias, DeviceInfo whole (but the DHCP bit
 /// stays as it stands when row N is selected: the user's answer holds), TCPWindowScaleFactor, the
-/// H values, and the IPv6 firmware values when both ports have IPv6. Raises the image mark to
-/// IFW_MOD_INITFW (no set ever lowers it) and the adapter-level mark. 0.
+/// H values with H's marks, and the IPv6 firmware values when both ports have IPv6. Raises the
+/// image mark to IFW_MOD_INITFW (no set ever lowers it). 0.
 int32_t hbaImport_setFirmwareSettings(hbaEntry_t* destination, const hbaEntry_t* source,
                                       const importNetOptions_t* options);
 /// C: deletes every destination entry (the Link word kept, CHAP switched off for the targets that

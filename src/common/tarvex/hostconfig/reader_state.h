@@ -13,8 +13,9 @@
 enum SectionOpen : uint32_t {
   kOpenRoot = 0,        ///< Host: the state becomes kParseRunning; not linked
   kOpenHba = 1,         ///< hba: its values go to the record being filled (none before a port)
-  kOpenNewRecord = 2,   ///< port: a new parsed record becomes the record being filled; a second
-                        ///< port section in one hba section leaves the first one to be stored
+  kOpenNewRecord = 2,   ///< port: a new parsed record becomes the record being filled; while
+                        ///< one is being filled (a second port section in one hba section) the
+                        ///< section gets no destination and the first record stays
   kOpenFromParent = 3,  ///< the field that the parent layout's section row locates in the
                         ///< parent's destination; under any other parent no destination
   kOpenByIndex = 4,     ///< ChapEntry, TargetEntry: no destination until the index element
