@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "adapter/chap_convert.h"
-#include "base/target_records.h"
 #include "core/core_errors.h"
 #include "core/trace.h"
 #include "framework/menu.h"
