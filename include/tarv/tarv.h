@@ -831,6 +831,229 @@ TARV_EXPORT const TARV_STATUS_INFO* tarv_GetStatusTable(uint32_t* count);
 TARV_EXPORT const char* tarv_GetStatusDescription(int64_t code);
 
 /* ---------------------------------------------------------------------------------------------
+ * Adapter
+ *
+ * Per-port exports of a port's adapter: its information record and reports, its adapter-level
+ * parameters and statistics, its DCBX settings, its reset and crash record. Each makes the
+ * instance current first, and it stays current, unless its description says otherwise. The
+ * Formatted forms follow the output rules of tarv_SetOutput: 502 for a NULL descriptor or a bad
+ * mode, 518 for TARV_OUTPUT_XML, 0 with nothing printed for TARV_OUTPUT_SILENT.
+ * ------------------------------------------------------------------------------------------- */
+
+/**
+ * The adapter record of one port, 714 bytes. Every text is terminated and holds at most 62
+ * characters; bytes past each text's terminator within its first 63 bytes are zero, and the last
+ * byte of each field is not written.
+ */
+typedef struct TARV_ADAPTER_INFO {
+  /** The board name on converged ports, the board type on others; "Not Available\n" unread. */
+  char model[64];
+  /** The chip identifier in hexadecimal: the iSCSI function's PCI device ID of the first
+   * converged chip family on every converged port, the model code on others. */
+  char chipId[64];
+  char chipRevision[64];
+  char serialNumber[64];
+  /** Six two-digit upper-case hexadecimal bytes joined by hyphens. */
+  char macText[64];
+  uint8_t mac[6];
+  uint8_t reserved326[2]; /**< not written */
+  char driverVersion[64];
+  /** The running firmware, in the short form of the converged adapters on those. */
+  char firmwareVersion[64];
+  char optionRomVersion[64];
+  char iscsiVersion[64];
+  /** The boot code's major and minor version, "%d.%02d". */
+  char bootCodeVersion[64];
+  char bootCodeFullVersion[64];
+  /** The PCI device ID of the port's function. */
+  uint16_t pciDeviceId;
+} TARV_ADAPTER_INFO;
+
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, chipId) == 64, adapter_info_chip_id);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, chipRevision) == 128, adapter_info_chip_revision);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, serialNumber) == 192, adapter_info_serial);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, macText) == 256, adapter_info_mac_text);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, mac) == 320, adapter_info_mac);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, driverVersion) == 328, adapter_info_driver);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, firmwareVersion) == 392, adapter_info_firmware);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, optionRomVersion) == 456, adapter_info_rom);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, iscsiVersion) == 520, adapter_info_iscsi);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, bootCodeVersion) == 584, adapter_info_boot);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, bootCodeFullVersion) == 648, adapter_info_boot_full);
+TARV_STATIC_ASSERT(offsetof(TARV_ADAPTER_INFO, pciDeviceId) == 712, adapter_info_pci_device);
+TARV_STATIC_ASSERT(sizeof(TARV_ADAPTER_INFO) == 714, adapter_info_size);
+
+/** One statistic, 544 bytes. Bytes the export does not name here are not written. */
+typedef struct TARV_STATS_PAIR {
+  char key[64];         /**< at most 63 characters */
+  char value[64];       /**< at most 63 characters */
+  uint8_t valuePresent; /**< 1 */
+  uint8_t reserved129[67];
+  /** "18446744073709551615", the largest unsigned 64-bit value. */
+  char maximum[32];
+  uint8_t maximumPresent; /**< 1 */
+  char minimum[32];       /**< "0" */
+  uint8_t minimumPresent; /**< 1 */
+  uint8_t reserved262[282];
+} TARV_STATS_PAIR;
+
+TARV_STATIC_ASSERT(offsetof(TARV_STATS_PAIR, value) == 64, stats_pair_value);
+TARV_STATIC_ASSERT(offsetof(TARV_STATS_PAIR, valuePresent) == 128, stats_pair_value_present);
+TARV_STATIC_ASSERT(offsetof(TARV_STATS_PAIR, maximum) == 196, stats_pair_maximum);
+TARV_STATIC_ASSERT(offsetof(TARV_STATS_PAIR, maximumPresent) == 228, stats_pair_maximum_present);
+TARV_STATIC_ASSERT(offsetof(TARV_STATS_PAIR, minimum) == 229, stats_pair_minimum);
+TARV_STATIC_ASSERT(offsetof(TARV_STATS_PAIR, minimumPresent) == 261, stats_pair_minimum_present);
+TARV_STATIC_ASSERT(sizeof(TARV_STATS_PAIR) == 544, stats_pair_size);
+
+/** The host's array for tarv_GetAdapterLevelStatistics. */
+typedef struct TARV_STATS_LIST {
+  TARV_STATS_PAIR* pairs;
+  uint64_t capacity; /**< entries of the array */
+  uint64_t filled;   /**< set by the export: entries that hold a key and its value */
+  /** Set by the export: the statistics of the report, which may exceed the capacity. */
+  uint64_t found;
+} TARV_STATS_LIST;
+
+TARV_STATIC_ASSERT(offsetof(TARV_STATS_LIST, capacity) == 8, stats_list_capacity);
+TARV_STATIC_ASSERT(offsetof(TARV_STATS_LIST, filled) == 16, stats_list_filled);
+TARV_STATIC_ASSERT(offsetof(TARV_STATS_LIST, found) == 24, stats_list_found);
+TARV_STATIC_ASSERT(sizeof(TARV_STATS_LIST) == 32, stats_list_size);
+
+/** The component versions of a flash image or a converged card: twenty zero-filled texts. */
+typedef struct TARV_SUBCOMPONENT_VERSIONS {
+  char MultiBootVersion[32];
+  char MultiBootVersionF2[32];
+  char FCFirmwareVersion[32];
+  char FCoEFirmwareVersion[32];
+  char NICFirmwareVersion[32];
+  char NicBiosBoot[32];
+  char NicFCodeBoot[32];
+  char NicEFIBoot[32];
+  char FCBiosBoot[32];
+  char FCFCodeBoot[32];
+  char FCEFIBoot[32];
+  char FCoEBiosBoot[32];
+  char FCoEFCodeBoot[32];
+  char FCoEEFIBoot[32];
+  char iSCSIBiosBoot[32];
+  char iSCSIFCodeBoot[32];
+  char iSCSIEFIBoot[32];
+  char CRBInit[32];
+  char PegTune[32];
+  char BootLoader[32];
+} TARV_SUBCOMPONENT_VERSIONS;
+
+TARV_STATIC_ASSERT(offsetof(TARV_SUBCOMPONENT_VERSIONS, BootLoader) == 608, versions_last);
+TARV_STATIC_ASSERT(sizeof(TARV_SUBCOMPONENT_VERSIONS) == 640, versions_size);
+
+/** The program version, and the host and user; 0. */
+TARV_EXPORT int32_t tarv_DisplayProgramVersionInformationIntearactive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DisplayGeneralSystemInformationIntearactive(uint32_t instance);
+/**
+ * Writes the firmware image that the option -FWFILE names into every adapter whose model it
+ * fits; 0, 109 for a missing or unfit file, 169 without the privilege to write adapters.
+ */
+TARV_EXPORT int32_t tarv_UpdateFirmwareMultipleAdaptersInteractive(uint32_t instance);
+/** Installs nothing: only selects the port; 0. */
+TARV_EXPORT int32_t tarv_InstallHBADriverAllAdaptersInteractive(uint32_t instance);
+/**
+ * Asks the adapter-level parameters of the port's adapter: its alias; the reassembly time-out,
+ * reserved TCP word and delayed ACK of a J339; the TCP window of a first-generation adapter. The
+ * answers stay pending until a save. 0, 103 without a port, or the first refused answer's code.
+ */
+TARV_EXPORT int32_t tarv_SetAdapterKeyValuePairsInteractive(uint32_t instance);
+/**
+ * The DCBX settings of a converged port: shown, asked into the port's copy, or saved from that
+ * copy into the adapter, in the CEE or the IEEE form; the TLVs that the firmware holds, decoded
+ * or raw. 0 or a device status; other adapters give 0. The two plain displays give 0 with a
+ * notice when the driver does not offer DCBX. The saves give 169, selecting nothing, to a user
+ * without the privilege to write adapters.
+ */
+TARV_EXPORT int32_t tarv_DisplayDCBXPortSettingsInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DisplayiSCSIDCBxPortInformationInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ConfigureDCBXPortSettingsInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_SaveDCBXPortSettingsInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DisplayiSCSIDetailedTLVPortInformationInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DisplayiSCSIRAWTLVPortInformationInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DisplayIEEEDCBXPortSettingsInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_DisplayiSCSIIEEEDCBxPortInformationInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_ConfigureIEEEDCBXPortSettingsInteractive(uint32_t instance);
+TARV_EXPORT int32_t tarv_SaveIEEEDCBXPortSettingsInteractive(uint32_t instance);
+
+/**
+ * The adapter information screen of the port, printed to the output as it stands: the descriptor
+ * is not read. The iSCSI port view lists this port's MAC address, the adapter view those of both
+ * ports of the adapter. 0, 99 when the chip could not be read, 113 without a port.
+ */
+TARV_EXPORT int32_t tarv_GetiSCSIPortInfoFormatted(uint32_t instance, const TARV_OUTPUT* output);
+TARV_EXPORT int32_t tarv_GetAdapterInfoFormatted(uint32_t instance, const TARV_OUTPUT* output);
+/** The vital product data of the port's adapter; 0, 103 without a port, 132 unreadable. */
+TARV_EXPORT int32_t tarv_GetAdapterVPDInformationFormatted(uint32_t instance,
+                                                           const TARV_OUTPUT* output);
+/** The adapter-level parameters; 502 for NULL, 103 without a port (after selecting it), else 0. */
+TARV_EXPORT int32_t tarv_GetAdapterKeyValuePairsFormatted(uint32_t instance,
+                                                          const TARV_OUTPUT* output);
+/**
+ * The HBA-level statistics of the port, one "Label : value" line each: since the last software
+ * reset when *sinceReset is 1, else as the adapter counts them. 502 for a NULL pointer; 0, 103
+ * without a port, 135 when they cannot be read.
+ */
+TARV_EXPORT int32_t tarv_GetAdapterLevelStatisticsFormatted(uint32_t instance,
+                                                            const uint8_t* sinceReset,
+                                                            const TARV_OUTPUT* output);
+
+/**
+ * Fills the adapter record of the port; the current port is not changed. 502 for NULL, 113
+ * without a port, 99 when the chip could not be read (model text "Not Available\n", the other
+ * fields filled from what was read at load), else 0.
+ */
+TARV_EXPORT int32_t tarv_GetAdapterInfo(uint32_t instance, TARV_ADAPTER_INFO* info);
+/** The same. */
+TARV_EXPORT int32_t tarv_GetAdapterInfo_Implementation(uint32_t instance, TARV_ADAPTER_INFO* info);
+/**
+ * The statistics of tarv_GetAdapterLevelStatisticsFormatted as key/value pairs: the first
+ * `capacity` statistics go into the array; `found` tells how many the report held (of its first
+ * 10239 bytes). A statistic whose value is missing has its key written but is not counted as
+ * filled. 502 for a NULL pointer; the display's failure, with nothing filled or found.
+ */
+TARV_EXPORT int32_t tarv_GetAdapterLevelStatistics(uint32_t instance, const uint8_t* sinceReset,
+                                                   TARV_STATS_LIST* list);
+/** Not implemented: 517; 502 for NULL. Nothing is selected. */
+TARV_EXPORT int32_t tarv_GetAdapterVPDInformation(uint32_t instance, void* record);
+/**
+ * Resets the port's function and waits until the adapter answers. 169, selecting nothing,
+ * without the privilege to write adapters; 103 without a port; else the reset's status.
+ */
+TARV_EXPORT int32_t tarv_ResetAdapter(uint32_t instance);
+/**
+ * Saves the firmware's crash record of a J315 into `file`. 502 for NULL; 0, 103 without a port,
+ * 127 without a record or when the file cannot be written, 131 on other models.
+ */
+TARV_EXPORT int32_t tarv_RetrieveFWCrashRecord(uint32_t instance, const char* file);
+/**
+ * Software resets of the statistics: the baseline that later displays subtract is saved, at port
+ * level (ResetAdapterLevelStatistics, ResetPortLevelStatistics) or at HBA level. `unused` must
+ * not be NULL (502) and is not read. 0, 1 when the baseline cannot be written, 113, 135.
+ */
+TARV_EXPORT int32_t tarv_ResetAdapterLevelStatistics(uint32_t instance, const void* unused);
+TARV_EXPORT int32_t tarv_ResetHBALevelStatistics(uint32_t instance);
+TARV_EXPORT int32_t tarv_ResetPortLevelStatistics(uint32_t instance);
+
+/*
+ * The component versions of an image file, of an image in memory, and of a converged card given
+ * by its device handle or by the instance of one of its ports. These return a device status: 0,
+ * or 0x20000000 plus a number. An instance without a port gives 0x20000065 (invalid handle)
+ * without asking any device.
+ */
+TARV_EXPORT uint32_t tarv_GetFileFlashVersions(TARV_SUBCOMPONENT_VERSIONS* versions,
+                                               const char* path);
+TARV_EXPORT uint32_t tarv_GetBufferFlashVersions(uint32_t length, const uint8_t* image,
+                                                 TARV_SUBCOMPONENT_VERSIONS* versions);
+TARV_EXPORT uint32_t tarv_GetCNACardVersions(uint32_t device, TARV_SUBCOMPONENT_VERSIONS* versions);
+TARV_EXPORT uint32_t tarv_GetCNACardVersions_4Inst(uint32_t instance,
+                                                   TARV_SUBCOMPONENT_VERSIONS* versions);
+
+/* ---------------------------------------------------------------------------------------------
  * Diagnostics
  *
  * Per-port exports as those of the port configuration: each makes the instance current, and it
