@@ -129,6 +129,18 @@ RVXGT_STATUS readTable(RVXGT_HANDLE device, ChapReadBuffer& buffer) {
   return status;
 }
 
+/// Reads the adapter's table and caches its records in `table`, marking a table in the old layout
+/// for conversion when `markOldLayout`: RVXGT_NONE, RVXGT_CHAP_NOT_UPDATED for the old layout, or
+/// the first failure.
+RVXGT_STATUS readIntoTable(RVXGT_HANDLE device, HBACHAPTBL& table, ChapReadBuffer& buffer,
+                           bool markOldLayout) {
+  const RVXGT_STATUS status = readTable(device, buffer);
+  if (status != RVXGT_NONE && status != RVXGT_CHAP_NOT_UPDATED) return status;
+  if (markOldLayout && status == RVXGT_CHAP_NOT_UPDATED) table.need_conv = 1;
+  if (const int32_t rc = cacheRecords(table, buffer); rc != CORE_STATUS_GOOD) return rc;
+  return status;
+}
+
 std::string maskOf(const ChapEntry& entry) {
   return std::string(hbaChap_determine_max_chap_len(entry.ChapSecretLength, kSecretLineRoom), '*');
 }
@@ -212,10 +224,8 @@ RVXGT_STATUS hbaChap_GetTbl(RVXGT_HANDLE device, hbaEntry_t* hba, uint32_t insta
     LOG_TRACE("Feature not supported for this release.\n");
     return CORE_ERR_OPERATION_NOT_SUPPORTED;
   }
-  const RVXGT_STATUS status = readTable(device, buffer);
+  const RVXGT_STATUS status = readIntoTable(device, table, buffer, true);
   if (status != RVXGT_NONE && status != RVXGT_CHAP_NOT_UPDATED) return status;
-  if (status == RVXGT_CHAP_NOT_UPDATED) table.need_conv = 1;
-  if (const int32_t rc = cacheRecords(table, buffer); rc != CORE_STATUS_GOOD) return rc;
   if (table.need_conv == 1 && isJ315Model(instance) == 1) placeInvalidPlaceholder(table, buffer);
   // A table this full has no room to convert into, and the conversion would only fail.
   if (table.entries + 1 >= capacity) table.need_conv = 0;
@@ -241,10 +251,8 @@ RVXGT_STATUS hbaChap_GetTbl_NoMod(RVXGT_HANDLE device, hbaEntry_t* hba, uint32_t
   }
   ChapReadBuffer buffer;
   if (const int32_t rc = allocateBuffer(buffer, capacity); rc != CORE_STATUS_GOOD) return rc;
-  const RVXGT_STATUS status = readTable(device, buffer);
-  if (status != RVXGT_NONE && status != RVXGT_CHAP_NOT_UPDATED) return status;
-  if (const int32_t rc = cacheRecords(table, buffer); rc != CORE_STATUS_GOOD) return rc;
-  return status;
+  // The conversion mark stays as it was before the read.
+  return readIntoTable(device, table, buffer, false);
 }
 
 void hbaChap_clearTbl(HBACHAPTBL* table) {

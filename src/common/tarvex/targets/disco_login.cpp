@@ -31,28 +31,11 @@ static_assert(sizeof(DEVICEENTRYISCSI::InitiatorSessID) == kIsidBytes);
 
 constexpr const char* kIsnsHeading =
     "\niSNS Discovered Target List\n-------------------------------------";
-constexpr const char* kSendDiscoveredHeading =
-    "\nSend Target Discovered Target List\n-------------------------------------";
 constexpr const char* kNonPersistentHeading =
     "Non-persistent Discovered Target List\n-------------------------------------";
-constexpr const char* kDiscoveredHeading =
-    "Discovered Target List\n-------------------------------------";
 constexpr const char* kNoIsidMessage =
     "This target can not be logged in.\nThere are no remaining ISIDs to allocate for duplicate "
     "targets\n";
-
-bool interactive() { return in_interactive_mode() != 0; }
-
-void pauseWhenInteractive() {
-  if (interactive() && checkPause() == 0) ui_pause(nullptr);
-}
-
-uint32_t instanceOf(const hbaEntry_t* hba) { return static_cast<uint32_t>(hba->tableInst); }
-
-TGTENTRY* loadedTable(hbaEntry_t* hba) {
-  if (!hba->TgtTbl) HBA_LoadDDBs(instanceOf(hba), kTgtLoadRam);
-  return hba->TgtTbl.get();
-}
 
 bool sameIsid(const uint8_t* a, const uint8_t* b) { return memcmp(a, b, kIsidBytes) == 0; }
 
@@ -71,26 +54,17 @@ uint32_t listIsnsEntries(hbaEntry_t* hba) {
   for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
     if (!isListedIsnsSlot(hba->TgtTbl[slot])) continue;
     ++count;
-    if (!interactive()) continue;
+    if (!discoInteractive()) continue;
     if (count == 1) PRINT("%s\n", kIsnsHeading);
-    HBATGT_dispPersistDiscoTgt(instanceOf(hba), slot, count);
+    HBATGT_dispPersistDiscoTgt(discoInstanceOf(hba), slot, count);
   }
   return count;
-}
-
-/// The slot of the unsaved iSNS entry numbered `number`, or -1.
-int32_t isnsSlotAt(const hbaEntry_t* hba, int64_t number) {
-  int64_t position = 0;
-  for (uint32_t slot = 0; slot < kTargetSlots; ++slot)
-    if (isListedIsnsSlot(hba->TgtTbl[slot]) && ++position == number)
-      return static_cast<int32_t>(slot);
-  return -1;
 }
 
 /// Persists an unsaved iSNS entry in its own slot; the slot is marked only once the bind holds.
 int32_t persistIsnsSlot(hbaEntry_t* hba, uint32_t slot) {
   const int32_t rc =
-      HBATGT_ReIndexTgt(instanceOf(hba), slot, static_cast<int32_t>(slot), kReIndexBind);
+      HBATGT_ReIndexTgt(discoInstanceOf(hba), slot, static_cast<int32_t>(slot), kReIndexBind);
   if (rc == 0) hba->TgtTbl[slot].modified = 1;
   return rc;
 }
@@ -130,14 +104,15 @@ int32_t loginListed(hbaEntry_t* hba, discoTargetList_t* node, DISCOVERED_TARGET*
 
 uint32_t hbaTgtDisco_LoginTgt() {
   hbaEntry_t* hba = HBA_getCurrentHBA();
-  if (!hba || !loadedTable(hba)) return CORE_ERR_INV;
+  if (!hba || !loadedDiscoTable(hba)) return CORE_ERR_INV;
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   const uint32_t isnsCount = listIsnsEntries(hba);
-  const uint32_t total = isnsCount + listShownDiscoveredTargets(
-                                         hba, isnsCount + 1, kSendDiscoveredHeading, interactive());
+  const uint32_t total =
+      isnsCount +
+      listShownDiscoveredTargets(hba, isnsCount + 1, kSendDiscoveredHeading, discoInteractive());
   if (total == 0) {
     PRINT("No targets to display.\n");
-    pauseWhenInteractive();
+    discoPauseWhenInteractive();
     return CORE_ERR_NOCOUNT;
   }
   const DiscoChoice choice = readDiscoChoice(kChoiceChars);
@@ -154,13 +129,14 @@ uint32_t hbaTgtDisco_LoginTgt() {
     PRINT("Invalid target instance\n");
     result = CORE_ERR_INV;
   } else if (choice.number <= isnsCount) {
-    result = persistIsnsSlot(hba, static_cast<uint32_t>(isnsSlotAt(hba, choice.number)));
+    result = persistIsnsSlot(
+        hba, static_cast<uint32_t>(numberedSlot(hba, choice.number, isListedIsnsSlot)));
   } else {
     discoTargetList_t* node = nullptr;
     DISCOVERED_TARGET* target = shownDiscoveredTarget(hba, choice.number - isnsCount, &node);
     result = loginListed(hba, node, target);
   }
-  pauseWhenInteractive();
+  discoPauseWhenInteractive();
   return static_cast<uint32_t>(result);
 }
 
@@ -237,16 +213,16 @@ uint32_t hbaTgtDisco_DupTgt() {
 
 int32_t hbaTgtDisco_DupTgtByHBA(hbaEntry_t* hba) {
   if (!hba) return CORE_ERR_NO_HBA;
-  if (!loadedTable(hba)) return CORE_ERR_INV;
+  if (!loadedDiscoTable(hba)) return CORE_ERR_INV;
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
-  const uint32_t instance = instanceOf(hba);
+  const uint32_t instance = discoInstanceOf(hba);
   int64_t id = 0;
-  if (interactive()) {
+  if (discoInteractive()) {
     const int32_t persistent = HBATGT_genDispPersistTgts(instance, kTgtListVerbose, 1);
     const int32_t dynamic = HBATGT_displayDynamicTgts(instance, 0);
     if (persistent == static_cast<int32_t>(CORE_ERR_NOCOUNT) &&
         dynamic == static_cast<int32_t>(CORE_ERR_NOCOUNT)) {
-      pauseWhenInteractive();
+      discoPauseWhenInteractive();
       return CORE_ERR_NOCOUNT;
     }
     PRINT("Enter a Target ID:");
@@ -291,12 +267,12 @@ int32_t hbaTgtDisco_DupDiscoTgtByHBA(hbaEntry_t* hba) {
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   PRINT("\n");
   uint32_t listed = 0;
-  if (interactive()) {
+  if (discoInteractive()) {
     if (hba->discoTgtList) PRINT("%s\n", kNonPersistentHeading);
     listed = listShownDiscoveredTargets(hba, 1, nullptr, true);
     if (listed == 0) {
       LOG_WARNING("No targets to display.\n");
-      pauseWhenInteractive();
+      discoPauseWhenInteractive();
       return CORE_ERR_NOCOUNT;
     }
   }
@@ -331,7 +307,7 @@ int32_t hbaTgtDisco_DupDiscoTgtByHBA(hbaEntry_t* hba) {
       }
     }
   }
-  pauseWhenInteractive();
+  discoPauseWhenInteractive();
   return result;
 }
 
@@ -344,11 +320,11 @@ int32_t hbaTgtDisco_RemDiscoTgtByHBA(hbaEntry_t* hba) {
     return CORE_ERR_NO_HBA;
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   // The command line counts the records without listing them.
-  if (interactive()) PRINT("%s\n", kDiscoveredHeading);
-  const uint32_t listed = listShownDiscoveredTargets(hba, 1, nullptr, interactive());
+  if (discoInteractive()) PRINT("%s\n", kDiscoveredHeading);
+  const uint32_t listed = listShownDiscoveredTargets(hba, 1, nullptr, discoInteractive());
   if (listed == 0) {
     LOG_WARNING("No targets to display.\n");
-    pauseWhenInteractive();
+    discoPauseWhenInteractive();
     return CORE_ERR_NOCOUNT;
   }
   const DiscoChoice choice = readDiscoChoice(kChoiceChars);
@@ -375,7 +351,7 @@ int32_t hbaTgtDisco_RemDiscoTgtByHBA(hbaEntry_t* hba) {
     else
       result = CORE_ERR_WRITE_FAILED;
   }
-  pauseWhenInteractive();
+  discoPauseWhenInteractive();
   return result;
 }
 

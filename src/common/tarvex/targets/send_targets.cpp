@@ -36,24 +36,6 @@ constexpr const char* kPersistentHeading =
     "\nPersistent Target List\n---------------------------------";
 constexpr const char* kIsnsHeading =
     "\n\niSNS Discovered Target List\n---------------------------------";
-constexpr const char* kSendDiscoveredHeading =
-    "\nSend Target Discovered Target List\n-------------------------------------";
-constexpr const char* kDiscoveredHeading =
-    "Discovered Target List\n-------------------------------------";
-
-bool interactive() { return in_interactive_mode() != 0; }
-
-void pauseWhenInteractive() {
-  if (interactive() && checkPause() == 0) ui_pause(nullptr);
-}
-
-uint32_t instanceOf(const hbaEntry_t* hba) { return static_cast<uint32_t>(hba->tableInst); }
-
-/// The port's target table, loaded from RAM when it is not yet; null when there is none.
-TGTENTRY* loadedTable(hbaEntry_t* hba) {
-  if (!hba->TgtTbl) HBA_LoadDDBs(instanceOf(hba), kTgtLoadRam);
-  return hba->TgtTbl.get();
-}
 
 /// A port and a current instance, as the ByHBA workers need them.
 bool portSelected(const hbaEntry_t* hba) {
@@ -105,7 +87,7 @@ uint32_t countSendTargets(const hbaEntry_t* hba) {
 uint32_t listSendTargets(const hbaEntry_t* hba, uint32_t first) {
   uint32_t count = 0;
   for (const sendTarget_t* st = hba->sendTgtList.get(); st; st = st->next.get())
-    HBATGT_dispSendTgt(instanceOf(hba), first + count++, st);
+    HBATGT_dispSendTgt(discoInstanceOf(hba), first + count++, st);
   return count;
 }
 
@@ -123,20 +105,11 @@ uint32_t listPersistentSendTargets(hbaEntry_t* hba, uint32_t first) {
     const TGTENTRY& tgt = hba->TgtTbl[slot];
     if (!isPersistentSendTarget(tgt)) continue;
     if (count == 0) PRINT("%s\n", kPersistentSendHeading);
-    if (HBATGT_dispPersistSendTgt(instanceOf(hba), first + count, tgt.dev.get()) !=
+    if (HBATGT_dispPersistSendTgt(discoInstanceOf(hba), first + count, tgt.dev.get()) !=
         static_cast<int32_t>(CORE_ERR_INV))
       ++count;
   }
   return count;
-}
-
-/// The slot of the persistent send target numbered `number` in slot order, or -1.
-int32_t persistentSendTargetSlot(const hbaEntry_t* hba, int64_t number) {
-  int64_t position = 0;
-  for (uint32_t slot = 0; slot < kTargetSlots; ++slot)
-    if (isPersistentSendTarget(hba->TgtTbl[slot]) && ++position == number)
-      return static_cast<int32_t>(slot);
-  return -1;
 }
 
 /// Unbinds one persistent send target; the slot stays, marked, until the commit deletes the entry
@@ -158,11 +131,23 @@ uint32_t listDiscoSlots(hbaEntry_t* hba, uint32_t first, const char* heading, Ta
         !take(*entry))
       continue;
     if (count == 0) PRINT("%s\n", heading);
-    if (HBATGT_dispPersistDiscoTgt(instanceOf(hba), slot, first + count) !=
+    if (HBATGT_dispPersistDiscoTgt(discoInstanceOf(hba), slot, first + count) !=
         static_cast<int32_t>(CORE_ERR_INV))
       ++count;
   }
   return count;
+}
+
+/// The end of a listing: the warning when nothing was listed, and the pause. 112 for an empty
+/// listing when `emptyFails`, else 0.
+uint32_t endListing(uint32_t listed, bool emptyFails) {
+  uint32_t result = 0;
+  if (listed == 0) {
+    LOG_WARNING("No targets to display.\n");
+    if (emptyFails) result = CORE_ERR_NOCOUNT;
+  }
+  discoPauseWhenInteractive();
+  return result;
 }
 
 /// Rewrites the port's block of both files, the second also when the first failed; 0 or 125.
@@ -182,6 +167,24 @@ void removeAllSendTargets(hbaEntry_t* hba) {
 
 }  // namespace
 
+bool discoInteractive() { return in_interactive_mode() != 0; }
+
+void discoPauseWhenInteractive() {
+  if (discoInteractive() && checkPause() == 0) ui_pause(nullptr);
+}
+
+TGTENTRY* loadedDiscoTable(hbaEntry_t* hba) {
+  if (!hba->TgtTbl) HBA_LoadDDBs(discoInstanceOf(hba), kTgtLoadRam);
+  return hba->TgtTbl.get();
+}
+
+int32_t numberedSlot(const hbaEntry_t* hba, int64_t number, bool (*take)(const TGTENTRY&)) {
+  int64_t position = 0;
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot)
+    if (take(hba->TgtTbl[slot]) && ++position == number) return static_cast<int32_t>(slot);
+  return -1;
+}
+
 bool isShownDiscoveredTarget(const hbaEntry_t* hba, const DISCOVERED_TARGET* target) {
   if (!hba || !target) return false;
   if ((target->Flags & (kTargetLoggedIn | kTargetRemoved)) != 0) return false;
@@ -199,7 +202,7 @@ uint32_t listShownDiscoveredTargets(const hbaEntry_t* hba, uint32_t first, const
       const DISCOVERED_TARGET* target = &node->targets[i];
       if (!isShownDiscoveredTarget(hba, target)) continue;
       if (print && count == 0 && heading) PRINT("%s\n", heading);
-      if (print) HBATGT_dispDiscoTgt(instanceOf(hba), target, first + count);
+      if (print) HBATGT_dispDiscoTgt(discoInstanceOf(hba), target, first + count);
       ++count;
     }
   }
@@ -221,7 +224,7 @@ DISCOVERED_TARGET* shownDiscoveredTarget(hbaEntry_t* hba, int64_t number,
 }
 
 DiscoChoice readDiscoChoice(uint32_t chars) {
-  if (!interactive()) {
+  if (!discoInteractive()) {
     if (paramTable[kOptTarget].value == nullptr) return {};
     return {false, optionNumber(kOptTarget)};
   }
@@ -247,25 +250,19 @@ sendTarget_t* appendSendTarget(hbaEntry_t* hba, std::unique_ptr<sendTarget_t> se
 uint32_t hbaTgtDisco_displaySendTbl() {
   hbaEntry_t* hba = HBA_getCurrentHBA();
   if (!hba) return CORE_ERR_NO_HBA;
-  if (!loadedTable(hba)) return CORE_ERR_INV;
+  if (!loadedDiscoTable(hba)) return CORE_ERR_INV;
   uint32_t listed = listPersistentSendTargets(hba, 1);
   PRINT("\n");
   if (hba->sendTgtList) {
     PRINT("%s\n", kNonPersistentSendHeading);
     listed += listSendTargets(hba, listed + 1);
   }
-  uint32_t result = 0;
-  if (listed == 0) {
-    LOG_WARNING("No targets to display.\n");
-    if (interactive()) result = CORE_ERR_NOCOUNT;
-  }
-  pauseWhenInteractive();
-  return result;
+  return endListing(listed, discoInteractive());
 }
 
 uint32_t hbaTgtDisco_displayDiscoTblAll() {
   hbaEntry_t* hba = HBA_getCurrentHBA();
-  if (!hba || !loadedTable(hba)) return CORE_ERR_INV;
+  if (!hba || !loadedDiscoTable(hba)) return CORE_ERR_INV;
   uint32_t listed = listDiscoSlots(hba, 1, kPersistentHeading, [](const DEVICEENTRYISCSI& entry) {
     return entry.DDBLink != kDdbLinkNotSaved;
   });
@@ -274,13 +271,7 @@ uint32_t hbaTgtDisco_displayDiscoTblAll() {
     return entry.DDBLink == kDdbLinkNotSaved;
   });
   listed += listShownDiscoveredTargets(hba, listed + 1, kSendDiscoveredHeading, true);
-  uint32_t result = 0;
-  if (listed == 0) {
-    LOG_WARNING("No targets to display.\n");
-    result = CORE_ERR_NOCOUNT;
-  }
-  pauseWhenInteractive();
-  return result;
+  return endListing(listed, true);
 }
 
 uint32_t hbaTgtDisco_displayDiscoTbl() {
@@ -288,13 +279,7 @@ uint32_t hbaTgtDisco_displayDiscoTbl() {
   if (!hba) return CORE_ERR_NO_HBA;
   if (hba->discoTgtList) PRINT("%s\n", kDiscoveredHeading);
   const uint32_t listed = listShownDiscoveredTargets(hba, 1, nullptr, true);
-  uint32_t result = 0;
-  if (listed == 0) {
-    LOG_WARNING("No targets to display.\n");
-    if (interactive()) result = CORE_ERR_NOCOUNT;
-  }
-  pauseWhenInteractive();
-  return result;
+  return endListing(listed, discoInteractive());
 }
 
 uint32_t hbaTgtDisco_DoSendTgtDisco() {
@@ -305,10 +290,10 @@ int32_t hbaTgtDisco_DoSendTgtDiscoByHba(hbaEntry_t* hba) {
   if (!hba) return CORE_ERR_NO_HBA;
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   PRINT("\n");
-  if (interactive()) {
+  if (discoInteractive()) {
     if (!hba->sendTgtList) {
       PRINT("No targets to display.\n");
-      pauseWhenInteractive();
+      discoPauseWhenInteractive();
       return CORE_ERR_NOCOUNT;
     }
     PRINT("%s\n", kSendHeading);
@@ -324,7 +309,7 @@ int32_t hbaTgtDisco_DoSendTgtDiscoByHba(hbaEntry_t* hba) {
     PRINT("Invalid target instance\n");
     result = CORE_ERR_INV;
   }
-  pauseWhenInteractive();
+  discoPauseWhenInteractive();
   return result;
 }
 
@@ -335,7 +320,7 @@ uint32_t hbaTgtDisco_RemSendTgt() {
 int32_t hbaTgtDisco_RemSendTgtByHBA(hbaEntry_t* hba) {
   if (!portSelected(hba)) return CORE_ERR_NO_HBA;
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
-  if (interactive()) listSendTargets(hba, 1);
+  if (discoInteractive()) listSendTargets(hba, 1);
   if (countSendTargets(hba) == 0) return hbaTgtDisco_CleanSendTgtByHBA(hba);
   const DiscoChoice choice = readDiscoChoice(kRemoveChoiceChars);
   int32_t result = 0;
@@ -353,7 +338,7 @@ int32_t hbaTgtDisco_RemSendTgtByHBA(hbaEntry_t* hba) {
   // Rewritten after an invalid choice too; a failed rewrite is the result unless the choice was.
   const int32_t written = rewriteBothFiles(hba);
   if (result == 0) result = written;
-  pauseWhenInteractive();
+  discoPauseWhenInteractive();
   return result;
 }
 
@@ -374,18 +359,18 @@ int32_t hbaTgtDisco_CleanSendTgtByHBA(hbaEntry_t* hba) {
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
   if (hba->sendTgtList) {
     LOG_WARNING("Please use \"Remove a Send Target\" option first.\n");
-    pauseWhenInteractive();
+    discoPauseWhenInteractive();
     return CORE_ERR_NOCOUNT;
   }
-  if (!loadedTable(hba)) return CORE_ERR_INV;
+  if (!loadedDiscoTable(hba)) return CORE_ERR_INV;
   const uint32_t listed = listPersistentSendTargets(hba, 1);
   if (listed == 0) {
     LOG_WARNING("No targets to display.\n");
-    pauseWhenInteractive();
+    discoPauseWhenInteractive();
     return CORE_ERR_NOCOUNT;
   }
   // Choosing a slot to clean needs the numbered list in front of the user.
-  if (!interactive()) return CORE_ERR_INV;
+  if (!discoInteractive()) return CORE_ERR_INV;
   const DiscoChoice choice = readDiscoChoice(kChoiceChars);
   int32_t result = 0;
   if (choice.all) {
@@ -396,14 +381,15 @@ int32_t hbaTgtDisco_CleanSendTgtByHBA(hbaEntry_t* hba) {
       const int32_t rc = cleanSlot(hba, slot);
       if (result == 0) result = rc;
     }
-  } else if (const int32_t slot = persistentSendTargetSlot(hba, choice.number); slot >= 0) {
+  } else if (const int32_t slot = numberedSlot(hba, choice.number, isPersistentSendTarget);
+             slot >= 0) {
     result = cleanSlot(hba, static_cast<uint32_t>(slot));
   } else {
     if (choice.number != DiscoChoice::kNoChoice) PRINT("Invalid target instance\n");
     result = CORE_ERR_INV;
   }
   if (result == 0) result = rewriteBothFiles(hba);
-  pauseWhenInteractive();
+  discoPauseWhenInteractive();
   return result;
 }
 
@@ -416,7 +402,7 @@ int32_t HBATGT_RemoveATgt(hbaEntry_t* hba, uint32_t slot) {
     hbaTgt_PrintDDBNotEditable();
     return CORE_ERR_INV;
   }
-  const int32_t rc = HBATGT_ReIndexTgt(instanceOf(hba), slot, -1, kReIndexUnbind);
+  const int32_t rc = HBATGT_ReIndexTgt(discoInstanceOf(hba), slot, -1, kReIndexUnbind);
   return rc == static_cast<int32_t>(CORE_ERR_INV) ? 0 : rc;
 }
 

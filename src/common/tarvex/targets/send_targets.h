@@ -27,6 +27,24 @@ inline constexpr const char* kChooseAllPrompt = "Enter the instance number or AL
 /// The characters makeIPString writes, with the terminator.
 inline constexpr uint32_t kAddressTextSize = 40;
 
+/// The headings of the send-target answers and of the command line's discovered list.
+inline constexpr const char* kSendDiscoveredHeading =
+    "\nSend Target Discovered Target List\n-------------------------------------";
+inline constexpr const char* kDiscoveredHeading =
+    "Discovered Target List\n-------------------------------------";
+
+/// What the discovery dialogs share: whether they run interactively (they list, ask and pause
+/// only then), the pause after one, the port's instance, and its target table, loaded from RAM
+/// when it is not yet (null when there is none).
+bool discoInteractive();
+void discoPauseWhenInteractive();
+inline uint32_t discoInstanceOf(const hbaEntry_t* hba) {
+  return static_cast<uint32_t>(hba->tableInst);
+}
+TGTENTRY* loadedDiscoTable(hbaEntry_t* hba);
+/// The slot of the `number`th (from 1) slot in slot order that `take` accepts, or -1.
+int32_t numberedSlot(const hbaEntry_t* hba, int64_t number, bool (*take)(const TGTENTRY&));
+
 /// A slot that holds a persistent send target: present, unnamed, and not an unbound slot waiting
 /// for the commit (a cleaned send target keeps its slot, unassigned and marked, until then).
 inline bool isPersistentSendTarget(const TGTENTRY& slot) {
