@@ -18,9 +18,10 @@
 #include "support/current_port.h"
 #include "support/startup.h"
 
-/// Loads every simulated port with the closed library switched off, the host folder's config file
-/// applied and the menus set up. Tear-down shows the console of a failed case, empties the table
-/// and forgets the current port and the user; a fixture that sets more clears it before.
+/// Loads every simulated port with the closed library switched off (or as chooseLibrary() of a
+/// fixture sets it up), the host folder's config file applied and the menus set up. Tear-down shows
+/// the console of a failed case, empties the table and forgets the current port and the user; a
+/// fixture that sets more clears it before.
 class LoadedPortsConsoleTest : public ConsoleTest {
  protected:
   void SetUp() override {
@@ -29,9 +30,12 @@ class LoadedPortsConsoleTest : public ConsoleTest {
     setenv("TARVSIM_USER", "root", 1);
     set_config_info("tarvex", 0);
     ui_menuInit(paramTable);
-    ASSERT_TRUE(simctl::disableClosedLibrary(true));
+    chooseLibrary();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(HBA_initHBATable(), 0);
   }
+  /// The library the ports are loaded through, before they are loaded: the driver alone here.
+  virtual void chooseLibrary() { ASSERT_TRUE(simctl::disableClosedLibrary(true)); }
   void TearDown() override {
     if (HasFailure()) fprintf(stderr, "%s", printed().c_str());
     HBA_cleanHBATable();

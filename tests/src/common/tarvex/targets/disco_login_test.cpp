@@ -11,6 +11,7 @@
 #include "base/ids.h"
 #include "base/target_records.h"
 #include "core/core_errors.h"
+#include "dialog_fixture.h"
 #include "params/option_table.h"
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
@@ -22,17 +23,8 @@ namespace {
 
 constexpr uint16_t kPortal = 3260;
 
-class DiscoLogin : public LoadedPortsConsoleTest {
+class DiscoLogin : public DialogTest<LoadedPortsConsoleTest> {
  protected:
-  void TearDown() override {
-    paramTable[kOptInteractive].value = nullptr;
-    FW_clearParamTbl(paramTable);
-    LoadedPortsConsoleTest::TearDown();
-  }
-  static void interactive() {
-    static char on[] = "on";
-    paramTable[kOptInteractive].value = on;
-  }
   /// The first port of `model`, current, with its table loaded and empty.
   hbaEntry_t& port(int32_t model) {
     hbaEntry_t& hba = current(model);

@@ -16,6 +16,7 @@
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "core/core_errors.h"
+#include "dialog_fixture.h"
 #include "params/option_table.h"
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
@@ -30,25 +31,16 @@ constexpr uint32_t kAnswerRoom = 16;
 constexpr uint32_t kNetworkTargets = 3;
 const ISCSIIPADDR kPortalAddress{{192, 0, 2, 100}, kAddressIPv4, 0};
 
-class DiscoveryFlow : public LoadedPortsConsoleTest {
+class DiscoveryFlow : public DialogTest<LoadedPortsConsoleTest> {
  protected:
-  /// The loaded ports' set-up, through the closed library when closedLibrary() says so.
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    ASSERT_TRUE(simctl::available());
-    setenv("TARVSIM_USER", "root", 1);
-    set_config_info("tarvex", 0);
-    ui_menuInit(paramTable);
-    if (closedLibrary()) {
-      constexpr uint32_t kEveryFeature[5] = {1, 0, 0, 0xFFFFFFFF, 0};
-      ASSERT_TRUE(simctl::setClosedLibraryFeatures(kEveryFeature));
-      trace_config_values* settings = cfg_get_trace_cfg_values();
-      setText(settings->iscsi_cli_trace_irvx_0_code, "1");
-      setText(settings->iscsi_cli_trace_irvx_1_code, kLibraryMask);
-    } else {
-      ASSERT_TRUE(simctl::disableClosedLibrary(true));
-    }
-    ASSERT_EQ(HBA_initHBATable(), 0);
+  /// The ports loaded through the closed library when closedLibrary() says so.
+  void chooseLibrary() override {
+    if (!closedLibrary()) return LoadedPortsConsoleTest::chooseLibrary();
+    constexpr uint32_t kEveryFeature[5] = {1, 0, 0, 0xFFFFFFFF, 0};
+    ASSERT_TRUE(simctl::setClosedLibraryFeatures(kEveryFeature));
+    trace_config_values* settings = cfg_get_trace_cfg_values();
+    setText(settings->iscsi_cli_trace_irvx_0_code, "1");
+    setText(settings->iscsi_cli_trace_irvx_1_code, kLibraryMask);
   }
   virtual bool closedLibrary() const { return false; }
   static void setText(CfgSwitch& field, const char* text) {
@@ -56,15 +48,6 @@ class DiscoveryFlow : public LoadedPortsConsoleTest {
     strncpy(field.text, text, sizeof field.text - 1);
   }
   static constexpr const char* kLibraryMask = "0x00000034";
-  void TearDown() override {
-    paramTable[kOptInteractive].value = nullptr;
-    FW_clearParamTbl(paramTable);
-    LoadedPortsConsoleTest::TearDown();
-  }
-  static void interactive() {
-    static char on[] = "on";
-    paramTable[kOptInteractive].value = on;
-  }
   /// The port's table loaded, then the portal's answer as one node of its list.
   static void discover(hbaEntry_t& hba) {
     ASSERT_EQ(HBA_LoadDDBs(static_cast<uint32_t>(hba.tableInst), kTgtLoadRam), 0u);

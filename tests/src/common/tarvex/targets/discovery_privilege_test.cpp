@@ -15,6 +15,7 @@
 #include "core/core_errors.h"
 #include "core/host_services.h"
 #include "core/program_state.h"
+#include "dialog_fixture.h"
 #include "params/option_table.h"
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
@@ -32,14 +33,8 @@ constexpr uint32_t kRecords = 3;
 constexpr uint16_t kPortal = 3260;
 const ISCSIIPADDR kPortalAddress{{192, 0, 2, 100}, kAddressIPv4, 0};
 
-class DiscoveryPrivilege : public LoadedPortsConsoleTest {
+class DiscoveryPrivilege : public DialogTest<LoadedPortsConsoleTest> {
  protected:
-  void TearDown() override {
-    paramTable[kOptInteractive].value = nullptr;
-    FW_clearParamTbl(paramTable);
-    FW_clearParamTbl(TgtParam);
-    LoadedPortsConsoleTest::TearDown();
-  }
   /// The port with one non-persistent send target and its node of discovered records, both
   /// written to the files.
   hbaEntry_t& preparedPort() {
@@ -62,14 +57,6 @@ class DiscoveryPrivilege : public LoadedPortsConsoleTest {
     EXPECT_EQ(saveSendTargetByHBA(&hba), 0);
     EXPECT_EQ(saveDiscoTargetByHBA(&hba), 0);
     return hba;
-  }
-  static std::string file(const char* name) {
-    char path[kHostPathSize] = {};
-    OSS_get_config_file_path(get_tarvex_path(), name, path, sizeof path);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
   /// Everything a refused operation must leave as it was: both files, the driver requests, the
   /// send targets and their marks, the records and their flags, the pending slots.
@@ -131,11 +118,11 @@ TEST_F(DiscoveryPrivilege, AUserWithoutWritePrivilegeChangesNoDiscoveryState) {
       {"-dtrema", false, "", cl_remove_all_disco_targets},
   };
   setenv("TARVSIM_USER", "guest", 1);
-  static char on[] = "on";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     clearPrinted();
-    paramTable[kOptInteractive].value = c.menu ? on : nullptr;
+    paramTable[kOptInteractive].value = nullptr;
+    if (c.menu) interactive();
     typeInput(c.typed);
     EXPECT_EQ(c.operation(), uint32_t(CORE_ERR_USER_NOT_PRIVILEGED_FOR_OPERATION));
     EXPECT_TRUE(shows("User not privileged for this operation.")) << printed();

@@ -10,6 +10,7 @@
 #include "base/ids.h"
 #include "control/sim_control.h"
 #include "core/core_errors.h"
+#include "dialog_fixture.h"
 #include "framework/param_entry.h"
 #include "params/option_table.h"
 #include "support/loaded_ports_console.h"
@@ -22,13 +23,8 @@ constexpr uint32_t kSlot = 3;
 constexpr uint32_t kNetworkTarget = 1;
 constexpr int32_t kScanFailed = 99;
 
-class LunDisplay : public LoadedPortsConsoleTest {
+class LunDisplay : public DialogTest<LoadedPortsConsoleTest> {
  protected:
-  void TearDown() override {
-    paramTable[kOptInteractive].value = nullptr;
-    FW_clearParamTbl(paramTable);
-    LoadedPortsConsoleTest::TearDown();
-  }
   /// The first Y623 port with network target 1 in RAM slot 3 in `state`, its table reloaded.
   hbaEntry_t& portWithTarget(uint32_t state) {
     hbaEntry_t& hba = current(kModelY623);

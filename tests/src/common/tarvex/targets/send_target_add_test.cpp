@@ -14,6 +14,7 @@
 #include "core/core_errors.h"
 #include "core/host_services.h"
 #include "core/program_state.h"
+#include "dialog_fixture.h"
 #include "params/option_table.h"
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
@@ -28,18 +29,8 @@ namespace {
 
 constexpr uint32_t kNetworkTargets = 3;
 
-class SendTargetAdd : public LoadedPortsConsoleTest {
+class SendTargetAdd : public DialogTest<LoadedPortsConsoleTest> {
  protected:
-  void TearDown() override {
-    paramTable[kOptInteractive].value = nullptr;
-    FW_clearParamTbl(paramTable);
-    FW_clearParamTbl(TgtParam);
-    LoadedPortsConsoleTest::TearDown();
-  }
-  static void interactive() {
-    static char on[] = "on";
-    paramTable[kOptInteractive].value = on;
-  }
   /// The rows the command line stores for a portal, and the -CE number when given.
   static void commandLine(const char* address, const char* chap = nullptr) {
     ASSERT_EQ(setIPADDR(address), 0u);
@@ -58,14 +49,6 @@ class SendTargetAdd : public LoadedPortsConsoleTest {
     for (const discoTargetList_t* n = hba.discoTgtList.get(); n; n = n->next.get())
       count += n->count;
     return count;
-  }
-  static std::string file(const char* name) {
-    char path[kHostPathSize] = {};
-    OSS_get_config_file_path(get_tarvex_path(), name, path, sizeof path);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
 };
 

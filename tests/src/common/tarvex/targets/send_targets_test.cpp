@@ -9,6 +9,7 @@
 
 #include "base/ids.h"
 #include "core/core_errors.h"
+#include "dialog_fixture.h"
 #include "framework/menu.h"
 #include "params/option_table.h"
 #include "support/scratch.h"
@@ -21,20 +22,11 @@ namespace {
 
 constexpr uint16_t kIPv6EnableBit = 0x8000;
 
-class SendTargets : public TargetPortTest {
+class SendTargets : public DialogTest<TargetPortTest> {
  protected:
   void SetUp() override {
     TargetPortTest::SetUp();
     ui_menuInit(paramTable);
-  }
-  void TearDown() override {
-    paramTable[kOptInteractive].value = nullptr;
-    FW_clearParamTbl(paramTable);
-    TargetPortTest::TearDown();
-  }
-  static void interactive() {
-    static char on[] = "on";
-    paramTable[kOptInteractive].value = on;
   }
   static sendTarget_t* addSendTarget(hbaEntry_t& hba, uint8_t last) {
     auto st = std::make_unique<sendTarget_t>();
