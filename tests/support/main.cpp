@@ -15,9 +15,9 @@ namespace {
 // The programs of the folders whose cases reach adapters: the device library's and the
 // simulator's.
 constexpr std::string_view kDevicePrograms[] = {
-    "access_tests", "api_tests",   "osdep_tests",   "oxfu_tests",    "base_tests",
-    "sim_tests",    "ports_tests", "adapter_tests", "screens_tests", "adapter_exports_tests",
-    "menus_tests",  "diag_tests",  "targets_tests", "commands_tests"};
+    "access_tests", "api_tests",   "osdep_tests",   "oxfu_tests",     "base_tests",
+    "sim_tests",    "ports_tests", "adapter_tests", "screens_tests",  "adapter_exports_tests",
+    "menus_tests",  "diag_tests",  "targets_tests", "commands_tests", "hostconfig_tests"};
 
 bool reachesAdapters(const std::filesystem::path& program) {
   for (std::string_view name : kDevicePrograms) {

@@ -27,13 +27,16 @@ int32_t hbaImport_WriteHostDocument(FILE* stream);
 /// save Host info to file %s.\n" ("Failed to save Host info to file.\n" without a name) at level 0.
 /// 0, 110 or 125.
 int32_t hbaImport_SaveHostToFile_Implementation(const char* fileName);
+/// The outcome line of a save of `fileName` (which may be null) with `result`, at level 0.
+void hbaImport_printSaveOutcome(const char* fileName, int32_t result);
 
 /// Menu handler: "What is the filename you would like to save this Host to? ", one line of at
 /// most 255 characters, then the save; end of input gives 100 and writes nothing.
 uint32_t hbaImport_SaveHostToFile();
 
 /// One hba section: the port section, then the adapter-level values (left out without an
-/// adapter-level block). 0, or −1 when a line failed.
+/// adapter-level block). 100 without record or stream (nothing written); −1 when a line failed;
+/// else 0.
 int32_t hbaImport_SaveXMLHba(FILE* stream, hbaEntry_t* hba);
 
 /// The port section of the record: every row of its layout in order, the CHAP capacity asked once
