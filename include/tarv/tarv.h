@@ -1107,6 +1107,127 @@ TARV_EXPORT int32_t tarv_ExportConnectionErrorLogInteractive(uint32_t instance);
 TARV_EXPORT int32_t tarv_GetHBAPortLinkStatus(uint32_t instance, uint32_t* status,
                                               uint32_t useStored);
 
+/* ---------------------------------------------------------------------------------------------
+ * Feature suppression
+ *
+ * The config file tarvex.cfg can switch single operations off. Each query writes 1 into *on when
+ * its switch suppresses the operation and 0 when it does not, from the config file alone: no
+ * adapter is asked and no port is needed. Each returns 0; 502 for NULL.
+ * ------------------------------------------------------------------------------------------- */
+
+/** The flash and NVRAM record retrieval; the low-level refresh. */
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_RetrieveFWFlashAndNVSRAMRecord(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_LowLevelRefresh(uint8_t* on);
+/** Both loopback tests of the converged adapters off. */
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_PerformLoopBackTest(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_PerformLoopBackTest_for_K7K_v2(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_RetrieveFWCoreDumpRecord(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_iSCSIBeaconingTest(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_DisplayARPTable(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_PerformInternalLoopBackTest_for_Brisa(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_PerformExternalLoopBackTest_for_Brisa(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_SetAlternativeVendorID_For_K7K(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_SetAlternativeVendorID_For_Brisa(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_iSCSIDCBxFunctionality(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_PerformInternalLoopBackTest_for_Corra(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_PerformExternalLoopBackTest_for_Corra(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_FlashUpdate_for_K7K(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_FlashUpdate_for_Brisa(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_FlashUpdate_for_Corra(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_Internal_Loopback_K7K_Jorl_Fennic(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_External_Loopback_K7K_Jorl_Fennic(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_iSCSI_IEEE_DCBxFunctionality(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_for_iSCSIBeaconingTestForK7K(uint8_t* on);
+TARV_EXPORT int32_t tarv_GetSuppressionCode_iSCSISetDCBxFunctionality_K7KOrBrisa(uint8_t* on);
+/**
+ * Writes 1 into *supported when the driver offers statistics, 0 when it does not. Returns 0; 502
+ * for NULL.
+ */
+TARV_EXPORT int32_t tarv_hba_isStatisticsFeatureSupportedAtOPXAPILevel(uint8_t* supported);
+
+/* ---------------------------------------------------------------------------------------------
+ * Image updates and mini dumps
+ *
+ * Per-port exports: each makes the instance current, and it stays current. The image updates
+ * write an image file into the port's adapter; a user without write privilege gets 169 and
+ * nothing is asked, selected or written. A file name typed at a prompt that is empty, longer than
+ * 256 characters or names no file is refused with "That filename is invalid." and 100 or 110.
+ * ------------------------------------------------------------------------------------------- */
+
+/** What tarv_pvktoolFlashUpdate is given. */
+typedef struct TARV_FLASH_UPDATE_REQ {
+  uint32_t instance;
+  /** The firmware image file. */
+  const char* file;
+  /** Not read. */
+  uint32_t reserved;
+  /** Non-zero: after a successful update reset the adapter and re-read both of its ports. */
+  uint32_t reset;
+} TARV_FLASH_UPDATE_REQ;
+
+TARV_STATIC_ASSERT(offsetof(TARV_FLASH_UPDATE_REQ, file) == 8, flash_request_file);
+TARV_STATIC_ASSERT(offsetof(TARV_FLASH_UPDATE_REQ, reserved) == 16, flash_request_reserved);
+TARV_STATIC_ASSERT(offsetof(TARV_FLASH_UPDATE_REQ, reset) == 20, flash_request_reset);
+TARV_STATIC_ASSERT(sizeof(TARV_FLASH_UPDATE_REQ) == 24, flash_request_size);
+
+/**
+ * Asks a firmware image file and writes it; an empty answer in library mode gives 100 silently.
+ * When tarvex.cfg switches the flash update of the port's adapter family off, prints "Flash Update
+ * not supported for this adapter." and returns 0 without selecting the port. Then the reset
+ * question; 0, 100, 103, 109, 110, 167, 169 or the reset's failure.
+ */
+TARV_EXPORT int32_t tarv_UpdateFirmwareImageInteractive(uint32_t instance);
+/** Asks a boot-code image file and writes it; 0, 100, 103, 109, 110, 150, 169. */
+TARV_EXPORT int32_t tarv_UpdateBIOSUEFICodeImageInteractive(uint32_t instance);
+/** Asks an option-ROM image file, writes it and resets the adapter; 0, 100, 103, 109, 110, 169. */
+TARV_EXPORT int32_t tarv_UpdateROMImageInteractive(uint32_t instance);
+/** Writes the boot-code image of `file`; 502 for NULL, else as the Interactive form. */
+TARV_EXPORT int32_t tarv_UpdateBIOS_UEFICodeImage(uint32_t instance, const char* file);
+/**
+ * Writes the request's firmware image without a question, then resets the adapter and re-reads
+ * its ports when the request asks for it. 502 for a NULL request or file; 0, 103, 109, 167, 169
+ * or the reset's failure.
+ */
+TARV_EXPORT int32_t tarv_pvktoolFlashUpdate(const TARV_FLASH_UPDATE_REQ* request);
+/** Shows the port's mini-dump capture state and dump level; 0, 102, 103. */
+TARV_EXPORT int32_t tarv_MiniDumpWithCaptureMask_Info_Interactive(uint32_t instance);
+/** Asks (in interactive mode) and writes the capture state and dump level; 0, 100, 102, 103. */
+TARV_EXPORT int32_t tarv_MiniDumpWithCaptureMask_Set_Interactive(uint32_t instance);
+/** Only selects the port; 0. */
+TARV_EXPORT int32_t tarv_MiniDumpWithCaptureMask_Generate_Interactive(uint32_t instance);
+
+/* ---------------------------------------------------------------------------------------------
+ * Host
+ * ------------------------------------------------------------------------------------------- */
+
+/** The host the library runs on. Every text is terminated; the rest of each field is zero. */
+typedef struct TARV_SYSTEM_INFO {
+  char hostName[64];    /**< at most 62 characters */
+  char hostVersion[64]; /**< the operating system release, at most 62 characters */
+  char hostType[64];    /**< the operating system name, at most 62 characters */
+  /** 1 when the user may change adapters (root, or a member of group adm or root), else 0. */
+  uint8_t privileged;
+  /** "Privileged; Adapter setup allowed" or "Non Privileged; Adapter setup not allowed". */
+  char userType[42];
+} TARV_SYSTEM_INFO;
+
+TARV_STATIC_ASSERT(offsetof(TARV_SYSTEM_INFO, hostVersion) == 64, system_host_version);
+TARV_STATIC_ASSERT(offsetof(TARV_SYSTEM_INFO, hostType) == 128, system_host_type);
+TARV_STATIC_ASSERT(offsetof(TARV_SYSTEM_INFO, privileged) == 192, system_privileged);
+TARV_STATIC_ASSERT(offsetof(TARV_SYSTEM_INFO, userType) == 193, system_user_type);
+TARV_STATIC_ASSERT(sizeof(TARV_SYSTEM_INFO) == 235, system_size);
+
+/** Fills the host record; 502 for NULL, else 0. */
+TARV_EXPORT int32_t tarv_GetGeneralSystemInformation(TARV_SYSTEM_INFO* info);
+/** The same. */
+TARV_EXPORT int32_t tarv_GetGeneralSystemInformation_Implementation(TARV_SYSTEM_INFO* info);
+/**
+ * Prints the host information: TARV_OUTPUT_CONSOLE prints it on the console (0), with a pause
+ * when pauses are on; TARV_OUTPUT_SILENT prints nothing (0); any other mode gives 518. 502 for
+ * NULL. The descriptor is not applied.
+ */
+TARV_EXPORT int32_t tarv_GetGeneralSystemInformationFormatted(const TARV_OUTPUT* output);
+
 #ifdef __cplusplus
 }
 #endif
