@@ -957,6 +957,13 @@ TARV_EXPORT int32_t tarv_UpdateFirmwareMultipleAdaptersInteractive(uint32_t inst
 /** Installs nothing: only selects the port; 0. */
 TARV_EXPORT int32_t tarv_InstallHBADriverAllAdaptersInteractive(uint32_t instance);
 /**
+ * Asks for a file name on the console and saves the configuration of every loaded port into it
+ * as an XML file, which is replaced as a whole: 0; 110 for an empty name or one that cannot be
+ * opened for writing; 125 when the file could not be written (an existing file then stays as it
+ * was); 100 at the end of input. The file holds no CHAP secret.
+ */
+TARV_EXPORT int32_t tarv_SaveHostConfigurationInteractive(uint32_t instance);
+/**
  * Asks the adapter-level parameters of the port's adapter: its alias; the reassembly time-out,
  * reserved TCP word and delayed ACK of a J339; the TCP window of a first-generation adapter. The
  * answers stay pending until a save. 0, 103 without a port, or the first refused answer's code.
@@ -1227,6 +1234,12 @@ TARV_EXPORT int32_t tarv_GetGeneralSystemInformation_Implementation(TARV_SYSTEM_
  * NULL. The descriptor is not applied.
  */
 TARV_EXPORT int32_t tarv_GetGeneralSystemInformationFormatted(const TARV_OUTPUT* output);
+
+/**
+ * Saves the configuration of every loaded port into the file, as the interactive save does
+ * without asking for the name: 0, 110 or 125; 502 for NULL.
+ */
+TARV_EXPORT int32_t tarv_ExportHostConfiguration(const char* file);
 
 #ifdef __cplusplus
 }
