@@ -567,11 +567,13 @@ int32_t cl_DispAllTgtsWithLUNs(uint32_t instance) {
 
 int32_t cl_DispAllTgts(uint32_t instance) {
   uint32_t shown = 0;
-  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
-    if (HBATGT_dispTgt(instance, slot, kTgtListVerbose) != CORE_ERR_INV) ++shown;
+  int32_t loaded = 0;
+  if (hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance))) {
+    loaded = listEveryTarget(instance, hba, &shown);
   }
-  if (shown == 0) PRINT("inst %d No targets to display\n", instance);
+  if (loaded == 0 && shown == 0) PRINT("inst %d No targets to display\n", instance);
   cl_pauseAfterCommand();
+  if (loaded != 0) return loaded;
   return shown != 0 ? CORE_STATUS_GOOD : CORE_ERR_NOCOUNT;
 }
 

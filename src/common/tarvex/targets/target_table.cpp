@@ -88,23 +88,6 @@ int32_t prepareListing(uint32_t instance, hbaEntry_t** hba) {
   return result;
 }
 
-/// Every slot of the port through HBATGT_dispTgt, counting the shown. The table is loaded first: a
-/// load that failed shows nothing and is the result, so that no slot is counted for it. A table
-/// that could not be made at all leaves nothing to show (0, none counted).
-int32_t listEverySlot(uint32_t instance, hbaEntry_t* hba, uint32_t* shown) {
-  *shown = 0;
-  int32_t result = 0;
-  if (!loadedTable(instance, hba, &result)) {
-    return result == static_cast<int32_t>(CORE_ERR_INV) ? 0 : result;
-  }
-  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
-    if (HBATGT_dispTgt(instance, slot, kTgtListVerbose) != static_cast<int32_t>(CORE_ERR_INV)) {
-      ++*shown;
-    }
-  }
-  return 0;
-}
-
 bool activeOrAll(const DEVICEENTRYISCSI& entry, uint32_t activeOnly) {
   return !activeOnly || entry.DeviceState == kDeviceSessionActive;
 }
@@ -119,6 +102,20 @@ int32_t answerNumber(const char* answer) {
 bool readAnswer(char* answer) { return ui_readUserInput(answer, kTgtAnswerChars) == 0; }
 
 }  // namespace
+
+int32_t listEveryTarget(uint32_t instance, hbaEntry_t* hba, uint32_t* shown) {
+  *shown = 0;
+  int32_t result = 0;
+  if (!loadedTable(instance, hba, &result)) {
+    return result == static_cast<int32_t>(CORE_ERR_INV) ? 0 : result;
+  }
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+    if (HBATGT_dispTgt(instance, slot, kTgtListVerbose) != static_cast<int32_t>(CORE_ERR_INV)) {
+      ++*shown;
+    }
+  }
+  return 0;
+}
 
 const char* deviceStateWord(uint32_t state, uint16_t ddbLink) {
   if (state == kDeviceNoSession && ddbLink == kDdbLinkNotSaved) return kNotSavedWord;
@@ -177,7 +174,7 @@ uint32_t HBATGT_displayTgts() {
   hbaEntry_t* hba = HBA_getCurrentHBA();
   uint32_t shown = 0;
   int32_t loaded = 0;
-  if (hba) loaded = listEverySlot(static_cast<uint32_t>(hba->tableInst), hba, &shown);
+  if (hba) loaded = listEveryTarget(static_cast<uint32_t>(hba->tableInst), hba, &shown);
   if (loaded == 0 && shown == 0) PRINT("No targets to display.\n");
   if (in_interactive_mode() && checkPause() == 0) ui_pause(nullptr);
   if (loaded != 0) return static_cast<uint32_t>(loaded);
@@ -418,7 +415,7 @@ int32_t HBATGT_readUnBindTgt(int32_t* targetId, hbaEntry_t* hba, const char* pro
   if (!hba) return CORE_ERR_HBAINV;
   uint32_t shown = 0;
   // A table that failed to load offers no target to choose: its failure is the result.
-  if (const int32_t loaded = listEverySlot(static_cast<uint32_t>(hba->tableInst), hba, &shown);
+  if (const int32_t loaded = listEveryTarget(static_cast<uint32_t>(hba->tableInst), hba, &shown);
       loaded != 0) {
     return loaded;
   }

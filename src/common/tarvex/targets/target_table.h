@@ -61,6 +61,10 @@ uint32_t HBATGT_persistentLimit(uint32_t instance);
 /// One slot: 0; 100 for no port, an empty slot or state 0; the load's or, with the extra target
 /// display switch on, the LUN scan's result (the slot is then still shown).
 int32_t HBATGT_dispTgt(uint32_t instance, uint32_t slot, uint32_t verbose);
+/// Every slot of the port through HBATGT_dispTgt (verbose), counting the shown into `shown`. The
+/// table is loaded first: a load that failed shows nothing and is the result, so that no slot is
+/// counted for it; a table that cannot be made at all shows nothing (0).
+int32_t listEveryTarget(uint32_t instance, hbaEntry_t* hba, uint32_t* shown);
 /// Menu item "List Targets": every slot of the current port; 112 with "No targets to display.\n";
 /// a table that fails to load shows nothing and gives the load's failure.
 uint32_t HBATGT_displayTgts();

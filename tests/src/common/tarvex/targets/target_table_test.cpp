@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/ids.h"
+#include "commands/target_switches.h"
 #include "core/config.h"
 #include "core/core_errors.h"
 #include "ports/port_table.h"
@@ -118,6 +119,9 @@ TEST_F(TargetTable, ATableThatFailsToLoadIsNeitherListedNorChosenFrom) {
 
   hba.TgtTbl.reset();
   EXPECT_EQ(HBATGT_displayTgts(), static_cast<uint32_t>(failed));
+  EXPECT_FALSE(shows("Target ID:"));
+  hba.TgtTbl.reset();
+  EXPECT_EQ(cl_DispAllTgts(0), failed);
   EXPECT_FALSE(shows("Target ID:"));
 
   hba.TgtTbl.reset();
