@@ -85,6 +85,9 @@ void rereadPort(int32_t instance) {
   HBA_clearAliasModifiedFor(instance);
 }
 
+/// Set by HBA_setBootQuestionAnswered.
+uint32_t bootQuestionAnswered = 0;
+
 /// 1 when this port or the other port of its adapter boots from SAN.
 bool adapterBoots(const hbaEntry_t* hba, uint32_t instance) {
   return hbaBootcode_IsEnabled(hba) == 1 || HBA_canReset(instance) == 0;
@@ -109,6 +112,8 @@ int32_t AskSaveBothPorts() {
       "lost.\nNOTE 2:All ports to be saved each need to have an IP address configured.\nDo you "
       "want to save all ports on this HBA?[Yes]\n");
 }
+
+void HBA_setBootQuestionAnswered(uint32_t answered) { bootQuestionAnswered = answered; }
 
 int32_t AskSaveWhenBootEnable() {
   if (saveWithoutAsking == 1) return 1;
@@ -177,7 +182,9 @@ int32_t HBA_SaveHBASettings(uint32_t instance) {
   // A reset of an adapter the host boots from may crash the host: only a user who was asked and
   // said yes lets the commit reset it.
   bool resetAccepted = false;
-  if (in_interactive_mode() && adapterBoots(hba, instance)) {
+  if (in_interactive_mode() && adapterBoots(hba, instance) && bootQuestionAnswered == 1) {
+    resetAccepted = true;
+  } else if (in_interactive_mode() && adapterBoots(hba, instance)) {
     LOG_WARNING("Possible OS Crash if booted from iSCSI and HBA is reset\n");
     LOG_WARNING("or boot target is logged out, or chap is converted.\n");
     const bool asked = saveWithoutAsking != 1;

@@ -25,6 +25,10 @@ int32_t HBA_askDefaultYes(const char* question);
 /// 1 for yes or Enter (or when saving without asking); 0 for anything else, end of input too.
 int32_t AskSaveBothPorts();
 int32_t AskSaveWhenBootEnable();
+/// 1: the boot warning was shown and its question answered yes before this commit (an import asks
+/// it before it removes a port's targets), so the commits take that answer without asking again;
+/// 0 (the start) asks. The import lowers it when it ends.
+void HBA_setBootQuestionAnswered(uint32_t answered);
 /// The alias-only save; 0.
 int32_t HBAFW_SaveHBA_Only_impl(uint32_t instance);
 /// Debug line of the port's iSNS settings on standard output; the read's status.
