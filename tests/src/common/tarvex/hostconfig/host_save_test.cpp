@@ -1,6 +1,7 @@
 // The three ways to save the host: the -save switch, the menu's prompt and the exports.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -46,6 +47,34 @@ TEST(SaveSwitch, SavesEveryPortAndTellsTheOutcome) {
   EXPECT_EQ(countOf(document, "  <hba>\n"), 11u);
   EXPECT_TRUE(holds(document, "</hba>\n<!-- End HBA No. 0 -->\n  <hba>"));
   EXPECT_TRUE(holds(document, "</hba>\n<!-- End HBA No. 10 -->\n</Host>\n"));
+}
+
+TEST(SaveSwitch, CarriesWhatOtherCommandsChangedButNoSecret) {
+  ASSERT_EQ(runTarvex({"-addchap", "0", "init&user", "SecretWord1234"}).status, 0);
+  ASSERT_EQ(
+      runTarvex({"-pa", "7", "192.0.2.100", "-INAME", "iqn.2026-01.example.store:disk0"}).status,
+      0);
+  ASSERT_EQ(runTarvex({"-n", "7", "KATO", "40"}).status, 0);
+  const std::string path = scratchPath("changed.xml");
+  ASSERT_EQ(runTarvex({"-save", path}).status, 0);
+  const std::string document = fileText(path);
+  const std::string first = document.substr(0, document.find("<!-- End HBA No. 0 -->"));
+  EXPECT_TRUE(holds(first,
+                    "<sChapName>init&amp;user</sChapName>\n"
+                    "          <aChapSecret></aChapSecret>\n"
+                    "          <bChapSecretLength>00</bChapSecretLength>\n"));
+  const size_t seventh = document.find("<!-- End HBA No. 6 -->");
+  const std::string port7 =
+      document.substr(seventh, document.find("<!-- End HBA No. 7 -->") - seventh);
+  EXPECT_TRUE(holds(port7, "<bkeepAliveTimeout>00,28</bkeepAliveTimeout>"));
+  EXPECT_TRUE(holds(port7, "<TargetEntry>\n          <bTargetID>00,02</bTargetID>\n"));
+  EXPECT_TRUE(holds(port7, "<siSCSIName>iqn.2026-01.example.store:disk0</siSCSIName>"));
+  // The secret neither as text nor as its bytes ("Secr").
+  EXPECT_FALSE(holds(document, "SecretWord1234"));
+  EXPECT_FALSE(holds(document, "53,65,63,72"));
+  if (access("/usr/bin/xmllint", X_OK) != 0) GTEST_SKIP() << "no xmllint";
+  const ProgramRun lint = runProgram("/usr/bin/xmllint", {"--noout", path});
+  EXPECT_EQ(lint.status, 0) << lint.text;
 }
 
 TEST(SaveSwitch, ArgumentsAndFailuresGiveTheirCodesAndMessages) {
