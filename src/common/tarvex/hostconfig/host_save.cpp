@@ -1,5 +1,7 @@
 // The save of the host configuration that the export and the import menu offer: the file written
 // as a whole, and the outcome told in one line.
+#include <cstring>
+
 #include "core/core_errors.h"
 #include "core/trace.h"
 #include "framework/menu.h"
@@ -7,8 +9,10 @@
 
 namespace {
 
-/// A file name of at most 255 characters and its terminator.
-constexpr uint32_t kFileNameRoom = 256;
+/// The longest file name the prompt takes.
+constexpr size_t kFileNameChars = 255;
+/// Room for one character more than a name may hold and a terminator, so that a longer line shows.
+constexpr uint32_t kAnswerRoom = kFileNameChars + 2;
 
 }  // namespace
 
@@ -31,7 +35,13 @@ void hbaImport_printSaveOutcome(const char* fileName, int32_t result) {
 
 uint32_t hbaImport_SaveHostToFile() {
   PRINT("What is the filename you would like to save this Host to? ");
-  char fileName[kFileNameRoom] = {};
+  char fileName[kAnswerRoom] = {};
   if (ui_readUserInput(fileName, sizeof fileName) != 0) return CORE_ERR_INV;
+  if (strlen(fileName) > kFileNameChars) {
+    // A cut name could replace another file.
+    LOG_ERROR("That filename is invalid.\n");
+    hbaImport_printSaveOutcome(fileName, CORE_ERR_INVFILE);
+    return CORE_ERR_INVFILE;
+  }
   return static_cast<uint32_t>(hbaImport_SaveHostToFile_Implementation(fileName));
 }

@@ -31,7 +31,8 @@ int32_t hbaImport_SaveHostToFile_Implementation(const char* fileName);
 void hbaImport_printSaveOutcome(const char* fileName, int32_t result);
 
 /// Menu handler: "What is the filename you would like to save this Host to? ", one line of at
-/// most 255 characters, then the save; end of input gives 100 and writes nothing.
+/// most 255 characters, then the save; end of input gives 100 and writes nothing; a longer line is
+/// refused as an invalid name (110), never cut.
 uint32_t hbaImport_SaveHostToFile();
 
 /// One hba section: the port section, then the adapter-level values (left out without an

@@ -136,6 +136,15 @@ TEST_F(SavePromptTest, EmptyAnswerIsAnInvalidNameAndEndOfInputSavesNothing) {
   EXPECT_EQ(hbaImport_SaveHostToFile(), uint32_t{CORE_ERR_INV});
 }
 
+TEST_F(SavePromptTest, NameLongerThanThePromptTakesIsRefusedNotCut) {
+  const std::string name = scratchPath("");
+  const std::string longest = name + std::string(255 - name.size(), 'n');
+  typeInput(longest + "x\n");
+  EXPECT_EQ(hbaImport_SaveHostToFile(), uint32_t{CORE_ERR_INVFILE});
+  EXPECT_TRUE(shows("That filename is invalid.\n"));
+  EXPECT_EQ(fileText(longest), "");
+}
+
 TEST_F(SavePromptTest, ExportsSaveIntoTheNamedOrAskedFile) {
   EXPECT_EQ(tarv_ExportHostConfiguration(nullptr), TARV_STATUS_INVALID_CALL_PARAMETER);
   const std::string path = scratchPath("export.xml");
