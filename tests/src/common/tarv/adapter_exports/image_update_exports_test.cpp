@@ -10,6 +10,7 @@
 
 #include "control/sim_control.h"
 #include "core/config.h"
+#include "framework/param_entry.h"
 #include "image/image_builder.h"
 #include "image_file_prompt.h"
 #include "model/catalogue.h"
@@ -150,7 +151,7 @@ TEST_F(ImageUpdates, TheFileNamePromptRefusesWhatItCannotUse) {
       {kOptRomFile, rom, 0, false},
   };
   for (const Case& c : cases) {
-    paramTable[c.option].value = nullptr;
+    FW_clearParam(paramTable, c.option);
     typeInput(c.typed + "\n");
     std::string shown;
     EXPECT_EQ(printedBy([&] { return int32_t(readFilaNameImplForParam(c.option)); }, &shown),
