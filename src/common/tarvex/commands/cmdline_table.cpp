@@ -3,11 +3,12 @@
 // them first; the parser reads nothing else.
 #include "commands/chap_switches.h"
 #include "commands/command_frame.h"
+#include "commands/dcbx_switches.h"
 #include "commands/diag_switches.h"
 #include "commands/discovery_switches.h"
 #include "commands/help_printers.h"
-#include "commands/hostconfig_switches.h"
 #include "commands/image_switches.h"
+#include "commands/info_switches.h"
 #include "commands/isns_switches.h"
 #include "commands/maintenance_switches.h"
 #include "commands/network_switches.h"
@@ -15,6 +16,7 @@
 #include "commands/port_state_switches.h"
 #include "commands/registry.h"
 #include "commands/stats_switches.h"
+#include "commands/status_code_switch.h"
 #include "commands/target_switches.h"
 #include "menus/version_display.h"
 
@@ -191,8 +193,6 @@ menuItem_t cmdline[] = {
                    cl_duplicate_disco_target, cl_disco_target_params),
     argumentSwitch(102, "-dtdspa", "DTDSPA", "Display All Discovered Targets",
                    cl_display_all_disco_targets, cl_ReqHba),
-    argumentSwitch(110, "-save", "SAVEHBA", "Save Host Configuration", cl_saveHost,
-                   cl_saveHost_params),
     argumentSwitch(80, "-dspchap", "DSPCHAP", "Display CHAP Table", cl_displayCHAP,
                    cl_displayCHAP_params),
     argumentSwitch(81, "-chapmap", "CHAPMAP", "Display Targets Using CHAP Entries",
@@ -204,5 +204,35 @@ menuItem_t cmdline[] = {
                    cl_defBIDI_params),
     argumentSwitch(85, "-edchap", "EDCHAP", "Edit a CHAP Entry", cl_edCHAP, cl_edCHAP_params),
     argumentSwitch(86, "-delchap", "EDCHAP", "Delete a CHAP Entry", cl_delCHAP, cl_delCHAP_params),
+    argumentSwitch(140, "-pinfo", "PINFO", "Display Port Information", cl_pinfo, cl_pinfo_params),
+    argumentSwitch(141, "-model", "HBAMODEL", "Display HBA Model", cl_model, cl_model_params),
+    argumentSwitch(142, "-modelip", "HBAMODELIP", "Display HBA Model and Port", cl_modelip,
+                   cl_modelip_params),
+    argumentSwitch(143, "-dv", "DVER", "Display Driver Version", cl_driver_version,
+                   cl_driver_version_params),
+    argumentSwitch(144, "-z", "ZDETAIL", "Display All Information", cl_zdisplay,
+                   cl_zdisplay_params),
+    argumentSwitch(145, "-vpd", "VPDINFO", "Display VPD Information", cl_displayVPD, cl_ReqHba),
+    argumentSwitch(146, "-binfo", "BOOTCODEINFO", "Display Boot Code Settings", cl_BootcodeDisp,
+                   cl_ReqHba),
+    argumentSwitch(147, "-rvxrc", "RVXRC", "Display Device Status Codes", cl_RVXrc,
+                   cl_RVXrc_params),
+    argumentSwitch(148, "-idcbx", "DISPDCBX", "Display DCBX Settings", cl_dispdcbx,
+                   cl_dispdcbx_params),
+    argumentSwitch(149, "-set_dcbxparam", "SETDCBX", "Set DCBX Settings", cl_setdcbx,
+                   cl_setdcbx_params),
+    argumentSwitch(150, "-tlvdetails", "DISPTLVDETAILS", "Display DCBX TLV Details", cl_tlvdetails,
+                   cl_tlvdetails_params),
+    argumentSwitch(151, "-tlvraw", "DISPTLVRAW", "Display DCBX TLV Raw Data", cl_tlvraw,
+                   cl_tlvraw_params),
+    argumentSwitch(152, "-ieeedcbx", "DISPIEEEDCBX", "Display IEEE DCBX Settings", cl_dispdcbx_ieee,
+                   cl_dispdcbx_params_ieee),
+    argumentSwitch(153, "-set_dcbxieee", "SETIEEEDCBX", "Set IEEE DCBX Settings", cl_setdcbx_ieee,
+                   cl_setdcbx_params_ieee),
+    argumentSwitch(154, "-parity", "PARITY", "Parity", cl_parity, cl_parity_params),
+    argumentSwitch(155, "-parityinfo", "PARITYINFO", "Parity Information", cl_parityinfo,
+                   cl_parityinfo_params),
+    argumentSwitch(156, "-rtest", "RTEST", "Test the Display", cl_rtest, cl_rtest_params),
+    argumentSwitch(157, "-mytest", "MYTEST", "Empty Test", cl_mytest, cl_mytest_params),
     kMenuEndItem,
 };
