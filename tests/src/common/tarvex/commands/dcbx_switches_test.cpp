@@ -1,6 +1,7 @@
 // The DCBX switches on simulated converged ports: a user without the write privilege is refused
-// before the first prompt, the sets that do not apply change nothing, an answered set reaches the
-// adapter and an unfinished one writes nothing, and the displays take one port or every port.
+// before the first prompt, the sets that do not apply or are switched off change nothing, an
+// answered set reaches the adapter and an unfinished one writes nothing, and the displays take one
+// port or every port.
 #include "commands/dcbx_switches.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "api/dcbx_api.h"
 #include "base/ids.h"
 #include "commands/command_frame.h"
+#include "core/config.h"
 #include "core/core_errors.h"
 #include "params/option_table.h"
 #include "support/loaded_ports_console.h"
@@ -103,6 +105,19 @@ TEST_F(DcbxSwitches, SetsThatDoNotApplyChangeNothingAndGiveZero) {
     }
     EXPECT_FALSE(shows("[")) << c.name << ": a prompt was shown";
   }
+
+  // Configuration switch 26 with this system's letter turns the set off on a Brisa port.
+  CfgSwitch& setOff = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_26_code;
+  setOff.active = 1;
+  strncpy(setOff.text, "l", sizeof setOff.text - 1);
+  const hbaEntry_t& brisa = current(kModelY623);
+  const RVX_DCBX_CONFIG before = adapterRecord(brisa);
+  storeOptionText(kOptInstance, "");
+  typeInput(kCeeAnswers);
+  clearPrinted();
+  EXPECT_EQ(runSwitch(cl_setdcbx_params, cl_setdcbx, {port(brisa)}), 0u);
+  EXPECT_FALSE(shows("["));
+  EXPECT_TRUE(sameRecord(adapterRecord(brisa), before));
 }
 
 TEST_F(DcbxSwitches, AnAnsweredSetReachesTheAdapterAndAnUnfinishedOneWritesNothing) {
