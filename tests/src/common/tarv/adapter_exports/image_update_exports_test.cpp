@@ -110,6 +110,24 @@ TEST_F(ImageUpdates, ATypedRomFileIsWrittenAndTheAdapterReset) {
   EXPECT_STREQ(static_cast<const char*>(paramTable[kOptRomFile].value), rom.c_str());
 }
 
+TEST_F(ImageUpdates, AGivenBootCodeFileIsStoredAndWritten) {
+  const uint32_t port = instanceOf("J327");
+  const sim::image::ByteBuffer bytes =
+      sim::image::buildBootImage(*sim::findModel("J327"), {9, 9, 9});
+  const std::string boot = writeText(scratchPath("J327.boot"),
+                                     {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  std::string shown;
+  EXPECT_EQ(printedBy([&] { return tarv_UpdateBIOS_UEFICodeImage(port, boot.c_str()); }, &shown),
+            0);
+  EXPECT_NE(shown.find("Successfully updated image."), std::string::npos) << shown;
+  EXPECT_STREQ(static_cast<const char*>(paramTable[kOptBootcodeFile].value), boot.c_str());
+  // A name the option cannot hold is the store's refusal, and nothing is written.
+  const std::string tooLong(4096, 'x');
+  EXPECT_NE(printedBy([&] { return tarv_UpdateBIOS_UEFICodeImage(port, tooLong.c_str()); }, &shown),
+            0);
+  EXPECT_EQ(shown.find("Update of"), std::string::npos) << shown;
+}
+
 TEST_F(ImageUpdates, AFlashUpdateSwitchRefusesOnlyItsOwnFamily) {
   const uint32_t k7k = instanceOf("Y512");
   const uint32_t brisa = instanceOf("Y623");
