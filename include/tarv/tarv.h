@@ -964,6 +964,14 @@ TARV_EXPORT int32_t tarv_InstallHBADriverAllAdaptersInteractive(uint32_t instanc
  */
 TARV_EXPORT int32_t tarv_SaveHostConfigurationInteractive(uint32_t instance);
 /**
+ * Imports chosen parameter sets of one port recorded in an XML file, whose name it asks for on
+ * the console, onto chosen ports of this host, each committed: 0; 110 for a file that cannot be
+ * read; 100 for a file without ports, three invalid answers, the end of input at any question or
+ * when no destination could take the port; 113 for a destination that is no loaded port; else
+ * the first destination's failure. The current port is kept.
+ */
+TARV_EXPORT int32_t tarv_ImportHBAConfigurationInteractive(uint32_t instance);
+/**
  * Asks the adapter-level parameters of the port's adapter: its alias; the reassembly time-out,
  * reserved TCP word and delayed ACK of a J339; the TCP window of a first-generation adapter. The
  * answers stay pending until a save. 0, 103 without a port, or the first refused answer's code.
@@ -1240,6 +1248,11 @@ TARV_EXPORT int32_t tarv_GetGeneralSystemInformationFormatted(const TARV_OUTPUT*
  * without asking for the name: 0, 110 or 125; 502 for NULL.
  */
 TARV_EXPORT int32_t tarv_ExportHostConfiguration(const char* file);
+/**
+ * Reads the XML file only to count the ports it records, into *count: 0; 110 for a file that
+ * cannot be read or parsed (the count is then left as it was); 502 for NULL.
+ */
+TARV_EXPORT int32_t tarv_GetNumberOfPortsInExportFile(const char* file, uint32_t* count);
 
 #ifdef __cplusplus
 }

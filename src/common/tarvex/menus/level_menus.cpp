@@ -9,6 +9,7 @@
 #include "core/trace.h"
 #include "menus/boot_menu.h"
 #include "menus/diag_menus.h"
+#include "menus/import_menu.h"
 #include "menus/link_menu.h"
 #include "menus/main_menu.h"
 #include "menus/menu_items.h"
@@ -31,9 +32,10 @@ menuItem_t item(const char* label, MenuHandler handler) {
   return levelItem(nullptr, nullptr, label, kParamListEnd, handler);
 }
 
-// The import and target items join these menus with their subsystems.
 menuItem_t hostLevelItems[] = {
     levelItem("-g", "DSI", "Display General System Information", kParamListEnd, MM_DisplaySysInfo),
+    levelItem("NOTused", "NOTused", "Import HBA Menu, Multiple adapters", kParamListEnd,
+              hbaImport_Menu),
     levelItem(nullptr, nullptr, "Update Firmware, Multiple Adapters", kOptFirmwareFile,
               updateEveryAdapter),
     item("Select HBA Port", selectPort),

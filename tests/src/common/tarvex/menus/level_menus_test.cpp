@@ -41,8 +41,8 @@ struct Menu {
 const Menu kMenus[] = {
     {HBA_HOSTLevelInfoAndOperationsMenu,
      "Host Level Info & Operations Menu",
-     {" 1. Display General System Information", " 2. Update Firmware, Multiple Adapters",
-      " 3. Select HBA Port", " 4. Refresh", " 5. Exit"}},
+     {" 1. Display General System Information", " 2. Import HBA Menu, Multiple adapters",
+      " 3. Update Firmware, Multiple Adapters", " 4. Select HBA Port", " 5. Refresh", " 6. Exit"}},
     {HBA_HBALevelInfoAndOperationsMenu,
      "HBA Level Info & Operations Menu",
      {" 1. HBA Information", " 2. HBA Options Menu", " 3. HBA Reset", " 4. HBA Diagnostic Menu",
