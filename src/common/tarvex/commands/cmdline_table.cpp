@@ -7,6 +7,7 @@
 #include "commands/diag_switches.h"
 #include "commands/discovery_switches.h"
 #include "commands/help_printers.h"
+#include "commands/hostconfig_switches.h"
 #include "commands/image_switches.h"
 #include "commands/info_switches.h"
 #include "commands/isns_switches.h"
@@ -193,6 +194,8 @@ menuItem_t cmdline[] = {
                    cl_duplicate_disco_target, cl_disco_target_params),
     argumentSwitch(102, "-dtdspa", "DTDSPA", "Display All Discovered Targets",
                    cl_display_all_disco_targets, cl_ReqHba),
+    argumentSwitch(110, "-save", "SAVEHBA", "Save Host Configuration", cl_saveHost,
+                   cl_saveHost_params),
     argumentSwitch(80, "-dspchap", "DSPCHAP", "Display CHAP Table", cl_displayCHAP,
                    cl_displayCHAP_params),
     argumentSwitch(81, "-chapmap", "CHAPMAP", "Display Targets Using CHAP Entries",
