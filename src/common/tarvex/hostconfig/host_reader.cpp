@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <span>
 
 #include "base/text.h"
@@ -96,7 +97,9 @@ int32_t parseLines(XML_Parser parser, FILE* file, importParserState_t& state) {
 
 int32_t hbaImport_ImportHbaFromFile(ParsedPorts& records, uint32_t* count, const char* fileName) {
   const UniqueParser parser(XML_ParserCreate(nullptr));
-  if (!parser) return kNoParser;
+  // The state is large (the text of a value and the open sections), so it lives on the heap.
+  const std::unique_ptr<importParserState_t> state(new (std::nothrow) importParserState_t{});
+  if (!parser || !state) return kNoParser;
   if (count != nullptr) *count = 0;
 
   char askedName[kFileNameChars + 1] = {};
@@ -111,8 +114,6 @@ int32_t hbaImport_ImportHbaFromFile(ParsedPorts& records, uint32_t* count, const
     return kReadFailed;
   }
 
-  // The state is large (the text of a value and the open sections), so it lives on the heap.
-  auto state = std::make_unique<importParserState_t>();
   state->state = kParseBeforeHost;
   state->type = kValueNone;
   state->records = &records;
