@@ -196,6 +196,8 @@ menuItem_t cmdline[] = {
                    cl_display_all_disco_targets, cl_ReqHba),
     argumentSwitch(110, "-save", "SAVEHBA", "Save Host Configuration", cl_saveHost,
                    cl_saveHost_params),
+    argumentSwitch(111, "-import", "IMPORTHBA", "Import HBA Configuration", cl_importHba,
+                   cl_importHba_params),
     argumentSwitch(80, "-dspchap", "DSPCHAP", "Display CHAP Table", cl_displayCHAP,
                    cl_displayCHAP_params),
     argumentSwitch(81, "-chapmap", "CHAPMAP", "Display Targets Using CHAP Entries",
