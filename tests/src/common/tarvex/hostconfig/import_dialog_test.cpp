@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "adapter/refresh.h"
 #include "base/ids.h"
 #include "core/core_errors.h"
 #include "hostconfig/host_writer.h"
@@ -172,6 +173,15 @@ TEST_F(ImportDialog, AFailedDestinationIsTheResultAndTheNextOneStillGetsItsImpor
   EXPECT_EQ(run("1\n2\n8,10\n" + sets("H")), 105);
   EXPECT_TRUE(showsInOrder("About to import to hba: 8\n", {"About to import to hba: 10\n"}));
   EXPECT_EQ(aliasOf(kJ339), "after a failure");
+}
+
+TEST_F(ImportDialog, WithoutACurrentPortAtACommitItEndsAtOnce) {
+  record(kJ327, "no current port");
+  currentHBAInstance = 20;
+  EXPECT_EQ(run("1\n2\n8,10\n" + sets("H")), 103);
+  EXPECT_TRUE(shows("About to import to hba: 8\n"));
+  EXPECT_FALSE(shows("About to import to hba: 10\n"));
+  EXPECT_EQ(HBA_SaveWithoutAsking(), 0u);
 }
 
 TEST_F(ImportDialog, TheFixedAddressQuestionIsAskedOnceForAllDestinations) {
