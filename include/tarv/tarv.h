@@ -951,7 +951,8 @@ TARV_EXPORT int32_t tarv_DisplayProgramVersionInformationIntearactive(uint32_t i
 TARV_EXPORT int32_t tarv_DisplayGeneralSystemInformationIntearactive(uint32_t instance);
 /**
  * Writes the firmware image that the option -FWFILE names into every adapter whose model it
- * fits; 0, 109 for a missing or unfit file, 169 without the privilege to write adapters.
+ * fits; 0, 109 for a missing or unfit file, 169, selecting nothing, without the privilege to
+ * write adapters.
  */
 TARV_EXPORT int32_t tarv_UpdateFirmwareMultipleAdaptersInteractive(uint32_t instance);
 /** Installs nothing: only selects the port; 0. */
@@ -982,7 +983,7 @@ TARV_EXPORT int32_t tarv_SetAdapterKeyValuePairsInteractive(uint32_t instance);
  * copy into the adapter, in the CEE or the IEEE form; the TLVs that the firmware holds, decoded
  * or raw. 0 or a device status; other adapters give 0. The two plain displays give 0 with a
  * notice when the driver does not offer DCBX. The saves give 169, selecting nothing, to a user
- * without the privilege to write adapters.
+ * without the privilege to write adapters, and 103 for an instance without a port.
  */
 TARV_EXPORT int32_t tarv_DisplayDCBXPortSettingsInteractive(uint32_t instance);
 TARV_EXPORT int32_t tarv_DisplayiSCSIDCBxPortInformationInteractive(uint32_t instance);

@@ -31,7 +31,11 @@ int32_t tarv_RetrieveFWCrashRecord(uint32_t instance, const char* file) {
 }
 
 int32_t tarv_UpdateFirmwareMultipleAdaptersInteractive(uint32_t instance) {
-  return exportInteractive(instance, nullptr, nullptr, HBA_update_all_fw);
+  return guarded(int32_t{TARV_STATUS_UNABLE_TO_ALLOCATE_MEMORY}, [&] {
+    // As every image update: a user who may not write adapters is refused before anything else.
+    if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
+    return exportInteractive(instance, nullptr, nullptr, HBA_update_all_fw);
+  });
 }
 
 int32_t tarv_InstallHBADriverAllAdaptersInteractive(uint32_t instance) {

@@ -3,8 +3,10 @@
 // driver's DCBX feature first; the saves pass the write-privilege gate before anything else.
 #include "adapter/dcbx_settings.h"
 #include "core/core_errors.h"
+#include "core/trace.h"
 #include "export_frame.h"
 #include "ports/capabilities.h"
+#include "ports/port_table.h"
 #include "ports/write_privilege.h"
 #include "screens/dcbx_tlv_display.h"
 
@@ -16,11 +18,18 @@ int32_t interactive(uint32_t instance, RVXGT_STATUS (*handler)(), FeatureGuard g
   return exportInteractive(instance, guard, nullptr, handler);
 }
 
-/// A save refused for want of privilege leaves the current port as it was.
+/// A save refused for want of privilege leaves the current port as it was. A save on an instance
+/// without a port writes nothing, so it must not answer as if it had saved.
 int32_t save(uint32_t instance, RVXGT_STATUS (*handler)()) {
   return guarded(int32_t{TARV_STATUS_UNABLE_TO_ALLOCATE_MEMORY}, [&] {
     if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) return gate;
-    return interactive(instance, handler);
+    return exportInteractive(instance, nullptr, nullptr, [handler] {
+      if (HBA_getCurrentHBA() == nullptr) {
+        LOG_TRACE("No HBAs Detected in system\n\n");
+        return RVXGT_STATUS{TARV_STATUS_CORE_ERR_NO_HBA};
+      }
+      return handler();
+    });
   });
 }
 

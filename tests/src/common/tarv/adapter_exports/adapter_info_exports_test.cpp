@@ -1,6 +1,7 @@
 // The adapter record on the simulated host: its fields and limits, the chip version names of a
-// J315, a failed chip read, and the current port left alone; the adapter reset and the DCBX saves
-// refused to a user who may not write adapters; the card versions of an empty slot.
+// J315, a failed chip read, and the current port left alone; the adapter reset, the DCBX saves and
+// the update of every adapter refused to a user who may not write adapters; the card versions of
+// an empty slot.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -121,14 +122,15 @@ TEST_F(AdapterInfoExports, AFailedChipReadStillFillsThePortFields) {
   EXPECT_NE(shown.find("Chip Version             : Not Available\n"), std::string::npos);
 }
 
-TEST_F(AdapterInfoExports, ResetAndDcbxSavesNeedTheWritePrivilege) {
+TEST_F(AdapterInfoExports, AdapterWritesNeedTheWritePrivilegeAndAPort) {
   const uint32_t y623 = instanceOf("Y623");
   const uint32_t other = instanceOf("J327");
   HBA_setCurrentInstance(other);
   setenv("TARVSIM_USER", "guest", 1);
   const int64_t resets = simctl::resetCount(simPort(y623));
-  for (auto call : {tarv_ResetAdapter, tarv_SaveDCBXPortSettingsInteractive,
-                    tarv_SaveIEEEDCBXPortSettingsInteractive}) {
+  for (auto call :
+       {tarv_ResetAdapter, tarv_SaveDCBXPortSettingsInteractive,
+        tarv_SaveIEEEDCBXPortSettingsInteractive, tarv_UpdateFirmwareMultipleAdaptersInteractive}) {
     const int64_t requests = simctl::requestCount(simPort(y623));
     EXPECT_EQ(call(y623), TARV_STATUS_CORE_ERR_USER_NOT_PRIVILEGED_FOR_OPERATION);
     EXPECT_EQ(HBA_getCurrentInstance(), int32_t(other)) << "nothing selected";
@@ -137,7 +139,11 @@ TEST_F(AdapterInfoExports, ResetAndDcbxSavesNeedTheWritePrivilege) {
   EXPECT_EQ(simctl::resetCount(simPort(y623)), resets);
 
   setenv("TARVSIM_USER", "root", 1);
-  EXPECT_EQ(tarv_ResetAdapter(kNoPort), TARV_STATUS_CORE_ERR_NO_HBA);
+  // Nothing is written for an instance without a port, and none of them may answer as if it were.
+  for (auto call : {tarv_ResetAdapter, tarv_SaveDCBXPortSettingsInteractive,
+                    tarv_SaveIEEEDCBXPortSettingsInteractive}) {
+    EXPECT_EQ(call(kNoPort), TARV_STATUS_CORE_ERR_NO_HBA);
+  }
   EXPECT_EQ(tarv_ResetAdapter(y623), 0);
   EXPECT_EQ(simctl::resetCount(simPort(y623)), resets + 1);
   EXPECT_EQ(HBA_getCurrentInstance(), int32_t(y623));
