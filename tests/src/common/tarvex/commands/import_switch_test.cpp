@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,23 @@ TEST_F(ImportSwitch, AnUnreadableFileChangesNoPort) {
     EXPECT_EQ(requestsOfEveryPort(), before);
     EXPECT_TRUE(shows("Unsuccessful import from file hba inst 0 to hba inst 0\n"));
     EXPECT_FALSE(shows("Successful import"));
+  }
+}
+
+TEST_F(ImportSwitch, AUserWithoutWritePrivilegeChangesNoPort) {
+  saveHost();
+  const int32_t port = instanceOf(kModelJ339);
+  for (const char* letters : {"A", "HNIF", "T"}) {
+    SCOPED_TRACE(letters);
+    clearPrinted();
+    const std::vector<int64_t> before = requestsOfEveryPort();
+    setenv("TARVSIM_USER", "guest", 1);
+    EXPECT_EQ(import(text(port), text(port), letters, file_),
+              uint32_t{CORE_ERR_USER_NOT_PRIVILEGED_FOR_OPERATION});
+    setenv("TARVSIM_USER", "root", 1);
+    EXPECT_EQ(requestsOfEveryPort(), before);
+    EXPECT_TRUE(shows("Unsuccessful import from file hba inst"));
+    HBA_RefreshByInst(static_cast<uint32_t>(port));
   }
 }
 
