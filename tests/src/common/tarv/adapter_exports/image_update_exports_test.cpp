@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "access/identity.h"
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "framework/param_entry.h"
@@ -90,6 +91,28 @@ TEST_F(ImageUpdates, TheMaintenanceToolsFlagAsksForTheReset) {
   before = resets(port);
   EXPECT_EQ(tarv_pvktoolFlashUpdate(&request), 0);
   EXPECT_GE(resets(port) - before, 1);
+
+  // On a converged adapter the chip reset restarts both ports, and both are read again: each
+  // record then holds the new image's version, which neither held after the update alone.
+  const uint32_t converged = instanceOf("Y512");
+  const auto versions = [converged] {
+    const parentHBA_t* adapter = HBA_getHBA(static_cast<int32_t>(converged))->parent_hba;
+    return std::vector<std::string>{adapter->port0->PortalInfo.FWVersion,
+                                    adapter->port1->PortalInfo.FWVersion};
+  };
+  const std::vector<std::string> running = versions();
+  const std::string convergedImage = image("Y512", false);
+  const IRVApiFeatures admitted = g_IRVApiFeatures;
+  g_IRVApiFeatures.bitmask2 |= kM2UpdateY512;
+  TARV_FLASH_UPDATE_REQ both{converged, convergedImage.c_str(), 0, 0};
+  EXPECT_EQ(tarv_pvktoolFlashUpdate(&both), 0);
+  EXPECT_EQ(versions(), running);
+  both.reset = 1;
+  EXPECT_EQ(tarv_pvktoolFlashUpdate(&both), 0);
+  const std::vector<std::string> updated = versions();
+  EXPECT_NE(updated[0], running[0]);
+  EXPECT_NE(updated[1], running[1]);
+  g_IRVApiFeatures = admitted;
 
   EXPECT_EQ(tarv_pvktoolFlashUpdate(nullptr), TARV_STATUS_INVALID_CALL_PARAMETER);
   request.file = nullptr;
