@@ -227,6 +227,9 @@ int32_t hbaImport_userInputImport(ParsedPorts& records, uint32_t count) {
       outcome.keep(CORE_ERR_HBAINV);
       continue;
     }
+    // Every commit would be refused, and the target set removes the port's targets before its
+    // commit: end here, before any set has touched the port.
+    if (HBA_getCurrentHBA() == nullptr) return CORE_ERR_NO_HBA;
     selectNarrowed(narrowed);
     if (Parameters[kImportNetwork].selected == 1 && !networkAsked) {
       if (hbaImport_askNetworkOptions(source, *destination, &options) != CORE_STATUS_GOOD) {

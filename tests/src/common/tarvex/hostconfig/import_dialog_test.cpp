@@ -11,6 +11,7 @@
 
 #include "adapter/refresh.h"
 #include "base/ids.h"
+#include "control/sim_control.h"
 #include "core/core_errors.h"
 #include "hostconfig/host_writer.h"
 #include "hostconfig/import_sets.h"
@@ -182,6 +183,28 @@ TEST_F(ImportDialog, WithoutACurrentPortAtACommitItEndsAtOnce) {
   EXPECT_TRUE(shows("About to import to hba: 8\n"));
   EXPECT_FALSE(shows("About to import to hba: 10\n"));
   EXPECT_EQ(HBA_SaveWithoutAsking(), 0u);
+}
+
+TEST_F(ImportDialog, WithoutACurrentPortNoSetTouchesTheDestination) {
+  // The commit would refuse: the target set must not have removed the port's targets by then, nor
+  // another set have left values pending on it.
+  hbaEntry_t& destination = port(kJ327);
+  const auto driverPort = static_cast<uint32_t>(destination.driverInst);
+  ASSERT_TRUE(simctl::addTarget(driverPort, 3, 0));
+  destination.TgtTbl.reset();
+  ASSERT_EQ(HBA_LoadDDBs(kJ327, 'r'), RVXGT_NONE);
+  record(kJ327, "no current port");
+  const std::string alias = aliasOf(kJ327);
+  currentHBAInstance = 20;
+  for (const char* letters : {"T", "HT"}) {
+    SCOPED_TRACE(letters);
+    EXPECT_EQ(run(std::string("1\n2\n8\n") + sets(letters)), 103);
+    EXPECT_EQ(simctl::targetState(driverPort, 3), 4);
+    ASSERT_NE(port(kJ327).TgtTbl[3].dev, nullptr);
+    EXPECT_EQ(port(kJ327).TgtTbl[3].modified, 0);
+    EXPECT_EQ(aliasOf(kJ327), alias);
+    EXPECT_EQ(port(kJ327).hbaParms->modified, 0);
+  }
 }
 
 TEST_F(ImportDialog, TheFixedAddressQuestionIsAskedOnceForAllDestinations) {
