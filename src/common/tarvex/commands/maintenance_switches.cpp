@@ -10,7 +10,8 @@
 
 namespace {
 
-/// The counting of -rtest: how far, and how long each step stays on the line.
+/// The counting of -rtest: the steps, counted from 0 and each shown against their number, and how
+/// long each step stays on the line.
 constexpr int32_t kTestSteps = 20;
 constexpr uint32_t kTestStepMilliseconds = 500;
 /// The blanks that wipe the counting line.
@@ -29,7 +30,7 @@ uint32_t cl_rtest_params(uint32_t, char**) { return CORE_STATUS_GOOD; }
 
 uint32_t cl_rtest() {
   PRINT("Starting test ...\n");
-  for (int32_t step = 0; step <= kTestSteps; ++step) {
+  for (int32_t step = 0; step < kTestSteps; ++step) {
     PRINT("Testing display: %d of %d\r", step, kTestSteps);
     dwix_OSSSleepMilliseconds(kTestStepMilliseconds);
   }

@@ -19,8 +19,8 @@ uint32_t cl_parityinfo();
 
 /// Ignores its arguments; 0.
 uint32_t cl_rtest_params(uint32_t count, char** arguments);
-/// -rtest: "Starting test ...", a count from 0 to 20 rewritten on one console line every 500 ms,
-/// the line blanked, then "Ended test."; 0.
+/// -rtest: "Starting test ...", twenty counting lines ("0 of 20" to "19 of 20") rewritten on one
+/// console line every 500 ms, the line blanked, then "Ended test."; 0.
 uint32_t cl_rtest();
 
 inline constexpr MenuParamHandler cl_mytest_params = cl_OptHba;

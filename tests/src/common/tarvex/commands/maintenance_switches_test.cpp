@@ -41,7 +41,8 @@ TEST_F(MaintenanceSwitches, ConsoleTestCountsOnOneLineAndBlanksIt) {
   clearPrinted();
   EXPECT_EQ(runSwitch(cl_rtest_params, cl_rtest, {"ignored"}), 0u);
   std::string expected = "Starting test ...\n";
-  for (int step = 0; step <= 20; ++step) {
+  // Twenty counting lines: the last one says 19 of 20.
+  for (int step = 0; step < 20; ++step) {
     expected += "Testing display: " + std::to_string(step) + " of 20\r";
   }
   expected += std::string(63, ' ') + "\rEnded test.\n";
