@@ -14,6 +14,7 @@
 #include "diag/conn_error_log.h"
 #include "diag/ipv6_caches.h"
 #include "diag/stats_display.h"
+#include "framework/param_entry.h"
 #include "menus/main_menu.h"
 #include "menus/version_display.h"
 #include "params/option_table.h"
@@ -52,6 +53,20 @@ uint32_t targetProperties(uint32_t instance) {
   paramTable[kOptInstance].set(text);
   return cl_DispTgtProp();
 }
+
+/// Leaves -I without a value when the walk ends. The walk writes each port into it for that
+/// port's target display only; no port was given, and the -I row survives the clears after a
+/// command line, so a port left in it would become the port of the next command.
+struct WalkPortOption {
+  WalkPortOption() = default;
+  WalkPortOption(const WalkPortOption&) = delete;
+  WalkPortOption& operator=(const WalkPortOption&) = delete;
+  ~WalkPortOption() {
+    paramEntry_t& row = paramTable[kOptInstance];
+    // A read-only kind takes no new block: the value is freed and the row left empty.
+    FW_GetMem(&row.value, row.kind | kParamReadOnly);
+  }
+};
 
 }  // namespace
 
@@ -133,6 +148,7 @@ uint32_t cl_zdisplay() {
   }
   // Each slot is made current in turn; the port current before is current again afterwards.
   CurrentPortScope restore;
+  const WalkPortOption forget;
   uint32_t counted = 0;
   for (int32_t slot = 0; slot < kMaxPorts; ++slot) {
     HBA_setCurrentInstance(static_cast<uint32_t>(slot));

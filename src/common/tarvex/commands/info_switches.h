@@ -44,7 +44,8 @@ inline constexpr MenuParamHandler cl_zdisplay_params = cl_OptHba;
 /// -z: the system part, then for the -I port (made current) its port part and its target
 /// properties (-t); without -I every present port in slot order, made current, gets the same
 /// while the ORed results of the earlier ports are 0 ("No HBAs Detected in system\n\n" when
-/// none). Always 0: the parts report their own failures.
+/// none), and afterwards -I holds no port and the port current before is current again. Always
+/// 0: the parts report their own failures.
 uint32_t cl_zdisplay();
 /// The banner "*** Displaying System Info  ***", the host information, the program version and
 /// the list of ports; the OR of the three results.

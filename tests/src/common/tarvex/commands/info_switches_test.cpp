@@ -11,6 +11,7 @@
 #include "base/ids.h"
 #include "base/text.h"
 #include "commands/command_frame.h"
+#include "control/sim_control.h"
 #include "core/core_errors.h"
 #include "framework/param_entry.h"
 #include "params/option_table.h"
@@ -21,6 +22,8 @@ namespace {
 
 /// The bit of the address options that switches an address family on.
 constexpr uint16_t kFamilyEnabled = 0x8000;
+/// A driver status that fails a request.
+constexpr uint32_t kRequestFailed = 1;
 
 class InfoSwitches : public LoadedPortsConsoleTest {
  protected:
@@ -106,6 +109,9 @@ TEST_F(InfoSwitches, PortSwitchesRefuseMissingAndBadPorts) {
   EXPECT_FALSE(printed().empty());
   EXPECT_EQ(runSwitch(cl_ReqHba, cl_displayVPD, {port(hba)}), 0u);
   EXPECT_EQ(runSwitch(cl_ReqHba, cl_BootcodeDisp, {port(hba)}), 0u);
+  // A VPD that cannot be read is the port's failure.
+  ASSERT_TRUE(simctl::failNextRequest(static_cast<uint32_t>(hba.driverInst), kRequestFailed));
+  EXPECT_EQ(runSwitch(cl_ReqHba, cl_displayVPD, {port(hba)}), uint32_t(CORE_ERR_HBAINV));
 }
 
 TEST_F(InfoSwitches, DriverVersionOfPortZeroOrItsAbsence) {
@@ -178,6 +184,11 @@ TEST_F(InfoSwitches, DetailedDisplayWithoutAPortWalksThePortsAndWithoutPortsSays
   EXPECT_EQ(count("*** Displaying System Info  ***\n"), 1u);
   EXPECT_EQ(count(kPortBanner), ports);
   EXPECT_EQ(currentHBAInstance, before);
+  // The walk's ports do not stay in -I: a following -model without a port lists every port.
+  EXPECT_EQ(paramTable[kOptInstance].value, nullptr);
+  clearPrinted();
+  EXPECT_EQ(runSwitch(cl_model_params, cl_model, {}), 0u);
+  for (const hbaEntry_t* hba : loaded()) EXPECT_TRUE(shows(model(*hba) + "\n")) << hba->tableInst;
 
   // A -TGT target that the first port lacks fails its target display, which ends the walk; the
   // switch still succeeds.
