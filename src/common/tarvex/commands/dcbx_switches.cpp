@@ -29,14 +29,21 @@ uint32_t portOrEveryPort(Display port, Display everyPort) {
   return port();
 }
 
-/// The gate, then the dialog into the port's copy, then the save; the first failure.
+/// The gate, then the dialog into the current port's copy, then the save; the first failure.
 uint32_t promptAndSave(Display configure, Display save) {
   if (const int32_t gate = HBA_checkWritePrivilege(); gate != CORE_STATUS_GOOD) {
     return static_cast<uint32_t>(gate);
   }
+  hbaEntry_t* hba = HBA_getCurrentHBA();
+  if (hba == nullptr) return CORE_ERR_HBAINV;
+  const hbaDcbxSettings_t before = hba->dcbxSettings;
   // A dialog that did not finish leaves the copy as it was: there is nothing to write.
   if (const RVXGT_STATUS asked = configure(); asked != RVXGT_NONE) return asked;
-  return save();
+  const RVXGT_STATUS saved = save();
+  // The copy stands for what the adapter holds; answers that did not reach it must not wait
+  // there for a later save to send.
+  if (saved != RVXGT_NONE) hba->dcbxSettings = before;
+  return saved;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ uint32_t cl_dispdcbx();
 /// -set_dcbxparam: 0 without -I; the port made current; 0 (after a level-400 trace) when
 /// configuration switch 26 turns the set off for the port or the adapter is not a Brisa, K7K or
 /// Corra; 169 for a user without the write privilege; the dialog's failure (nothing written);
-/// else the save's result.
+/// else the save's result, a failed save leaving the port's copy as it was before the dialog.
 uint32_t cl_setdcbx();
 /// -tlvdetails and -tlvraw: the -I port made current and its TLVs shown, or every port's.
 uint32_t cl_tlvdetails();
@@ -30,5 +30,5 @@ uint32_t cl_tlvraw();
 uint32_t cl_dispdcbx_ieee();
 /// -set_dcbxieee: 0 without -I; the port made current; 0 after a level-400 trace for an adapter
 /// that is not a Corra; 169 without the write privilege; the dialog's failure (nothing written);
-/// else the save's result.
+/// else the save's result, a failed save leaving the copy as it was.
 uint32_t cl_setdcbx_ieee();

@@ -10,12 +10,15 @@
 #include <cstring>
 #include <string>
 
+#include "access/opx_library.h"
 #include "api/dcbx_api.h"
 #include "base/ids.h"
 #include "commands/command_frame.h"
+#include "control/sim_control.h"
 #include "core/config.h"
 #include "core/core_errors.h"
 #include "params/option_table.h"
+#include "ports/capabilities.h"
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "switch_command.h"
@@ -25,6 +28,8 @@ namespace {
 /// The answers of a whole CEE dialog on a Brisa port, the first bandwidth 40.
 constexpr const char* kCeeAnswers = "true\nfalse\n1\n3\n\n0\n1\n0\n40\n10\n10\n10\n10\n10\n10\n0\n";
 constexpr uint8_t kAnsweredBandwidth = 40;
+/// A driver status that fails a request.
+constexpr uint32_t kRequestFailed = 1;
 
 class DcbxSwitches : public LoadedPortsConsoleTest {
  protected:
@@ -127,6 +132,16 @@ TEST_F(DcbxSwitches, AnAnsweredSetReachesTheAdapterAndAnUnfinishedOneWritesNothi
   EXPECT_EQ(adapterRecord(brisa).PGBandwidthPercentage[0], kAnsweredBandwidth);
   EXPECT_EQ(currentHBAInstance, brisa.tableInst);
 
+  // A save that fails keeps none of the answers in the port's copy for a later save.
+  const hbaEntry_t& other = *HBA_getHBA(brisa.tableInst + 1);
+  ASSERT_EQ(other.hbaModel, brisa.hbaModel);
+  const hbaDcbxSettings_t copy = other.dcbxSettings;
+  ASSERT_NE(copy.PGBandwidthPercentage[0], kAnsweredBandwidth);
+  typeInput(kCeeAnswers);
+  ASSERT_TRUE(simctl::failNextRequest(static_cast<uint32_t>(other.driverInst), kRequestFailed));
+  EXPECT_NE(runSwitch(cl_setdcbx_params, cl_setdcbx, {port(other)}), 0u);
+  EXPECT_TRUE(sameCopy(other.dcbxSettings, copy));
+
   const hbaEntry_t& corra = current(kModelY734);
   const RVX_DCBX_CONFIG before = adapterRecord(corra);
   typeInput(before.IEEEDCBxEnabled != 0 ? "false\n" : "true\n");
@@ -166,6 +181,15 @@ TEST_F(DcbxSwitches, DisplaysTakeOnePortMadeCurrentOrEveryPortAndRefuseBadPorts)
     EXPECT_EQ(runSwitch(c.check, c.handler, {"99"}), uint32_t(CORE_ERR_INV)) << c.name;
     EXPECT_TRUE(shows("Specified Port index: \"99\" is invalid.")) << c.name;
   }
+
+  // A driver interface without the DCBX queries refuses -idcbx with the notice alone.
+  g_DriverMaskActive = 1;
+  g_OPXAPIFeatures.DriverSupported1 = ~kDriverFeatureGetDCBX;
+  storeOptionText(kOptInstance, "");
+  clearPrinted();
+  EXPECT_EQ(runSwitch(cl_dispdcbx_params, cl_dispdcbx, {port(corra)}), 0u);
+  g_DriverMaskActive = 0;
+  EXPECT_EQ(printed(), "Feature not supported for this operating system version.\n");
 }
 
 }  // namespace
