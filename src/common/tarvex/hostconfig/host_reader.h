@@ -41,6 +41,24 @@ void hbaImport_charHandler(void* userData, const char* text, int length);
 /// or an element before the index element of its section).
 void hbaImport_sectionHandler(const importSection_t& row, const char* name,
                               importParserState_t* state, uint32_t mode);
+/// The handlers of the rows of `SectionNames`, each `hbaImport_sectionHandler` with its row.
+void hbaImport_HostHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_hbaHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_portHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_InitFWHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_DeviceInfoHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_iSNSConfigHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_PortalInfoHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_NodeInfoHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_NodeInfoISCSIHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_ChapTableHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_ChapEntryHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_BootcodeInfoHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_BootcodeDataHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_BootcodeDhcpDataHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_TgtTblHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_TargetEntryHandler(const char* name, importParserState_t* state, uint32_t mode);
+void hbaImport_DeviceEntryiSCSIHandler(const char* name, importParserState_t* state, uint32_t mode);
 /// Pushes a frame for the row with its layout and destination; a section beyond
 /// kReaderOpenSections is counted in `lostSections` instead.
 void hbaImport_LinkToPreviousSection(uint32_t rowId, importParserState_t* state);

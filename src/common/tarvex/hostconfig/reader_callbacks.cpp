@@ -175,9 +175,9 @@ void hbaImport_startElement(void* userData, const char* name, const char** /*att
   state->textLength = 0;
   if (state->overflow != 0) return;
   if (const importSection_t* row = hbaImport_findSection(name)) {
-    hbaImport_sectionHandler(*row, name, state, 0);
+    row->handler(name, state, 0);
   } else if (state->section != nullptr) {
-    hbaImport_sectionHandler(*state->section, name, state, 1);
+    state->section->handler(name, state, 1);
     if (state->type != kValueNone) state->valueDepth = state->depth;
   }
 }

@@ -22,10 +22,18 @@ enum SectionOpen : uint32_t {
   kOpenNothing = 5,     ///< End
 };
 
+struct importParserState_t;
+
+/// The handler of a section row: mode 0 the element opens the section, mode 1 the element is a
+/// value element inside it.
+using importSectionHandler_t = void (*)(const char* name, importParserState_t* state,
+                                        uint32_t mode);
+
 /// One row of `SectionNames`.
 struct importSection_t {
-  uint32_t id;       ///< XmlSectionId
-  const char* name;  ///< the element name
+  uint32_t id;                     ///< XmlSectionId
+  const char* name;                ///< the element name
+  importSectionHandler_t handler;  ///< null on the End row
   SectionOpen open;
   /// The layout of a section that opens by itself (hba, port); for the others the parent's
   /// section row names the layout, so DeviceInfo and NodeInfoISCSI get the form of their parent.
