@@ -38,7 +38,7 @@ void printAddressLine(const hbaEntry_t& hba) {
   const FW& image = hba.IFW->IFW_image;
   char address[kIPv4TextSize] = {};
   HBA_IPAdd2Str(image.IPAddr.IPAddress, address);
-  if (hba.IPv6Supported == 1 && HBA_isIPv4Enabled(static_cast<uint32_t>(hba.tableInst)) == 0) {
+  if (hba.IPv6Supported == 1 && ipv4EnabledIn(&hba) == 0) {
     PRINT("    IP Address: %s\n", "0.0.0.0 (IPv4 Disabled)");
   } else if (image.IPv4AddrState != kIPv4StateActive) {
     PRINT("    IP Address: %s %s\n", address, "(Not Active)");
@@ -52,7 +52,10 @@ void printAddressLine(const hbaEntry_t& hba) {
 RVXGT_STATUS displayFWVersionAndType(const hbaEntry_t* hba, const char* leading, uint32_t newline) {
   if (hba == nullptr) return CORE_ERR_INV;
   CHIPINFO chip = {};
-  const RVXGT_STATUS status = RVGetHbaDeviceChipPropertyiSCSI(hba->device, &chip);
+  // Only a loaded port has a device to ask; a record read from a host file has none.
+  const bool loaded = HBA_getHBA(hba->tableInst) == hba;
+  const RVXGT_STATUS status =
+      loaded ? RVGetHbaDeviceChipPropertyiSCSI(hba->device, &chip) : RVXGT_NONE;
   if (status != RVXGT_NONE) {
     LOG_ERROR("RVGetHbaDeviceChipPropertyiSCSI failed, status 0x%x\n", status);
     chip = {};
@@ -84,7 +87,7 @@ int32_t HBA_displayHBA(const hbaEntry_t* hba, uint32_t countFromOne) {
     PRINT("    Alias: %s\n", stringOf(image.Alias).c_str());
     PRINT("    iSCSI Name: %s  \n", stringOf(image.iSCSIName).c_str());
   }
-  if (hba_isK7K(static_cast<uint32_t>(hba->tableInst)) != 0) {
+  if (CORE_IsiSCSIGen2ChipSupported(static_cast<int32_t>(hba->hbaModel)) != 0) {
     PRINT("    PCI Function Number: %x\n", hba->NodeInfo.PciFunctionNumber);
   }
   return 0;

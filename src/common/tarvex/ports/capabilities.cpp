@@ -104,8 +104,9 @@ int32_t HBA_isIPv6Enabled(uint32_t instance) {
   return (hba->IFW->IFW_image.DeviceInfo.IPv6Options & kAddressFamilyEnabled) != 0 ? 1 : 0;
 }
 
-int32_t HBA_isIPv4Enabled(uint32_t instance) {
-  const hbaEntry_t* hba = portOf(instance);
+int32_t HBA_isIPv4Enabled(uint32_t instance) { return ipv4EnabledIn(portOf(instance)); }
+
+int32_t ipv4EnabledIn(const hbaEntry_t* hba) {
   if (hba == nullptr || hba->IFW == nullptr) return 0;
   return (hba->IFW->IFW_image.DeviceInfo.IPOptions & kAddressFamilyEnabled) != 0 ? 1 : 0;
 }

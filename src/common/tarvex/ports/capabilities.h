@@ -99,6 +99,9 @@ int32_t isUXTCard(const hbaEntry_t* hba);
 int32_t HBA_isIPv6Supported(uint32_t instance);
 int32_t HBA_isIPv6Enabled(uint32_t instance);
 int32_t HBA_isIPv4Enabled(uint32_t instance);
+/// Whether the record's own image has IPv4 switched on: 1 or 0 (0 without an image). A record read
+/// from a host file is answered from itself, not from the loaded port at its instance.
+int32_t ipv4EnabledIn(const hbaEntry_t* hba);
 int32_t HBA_iSNSSupported(const hbaEntry_t* hba);
 /// 0 when the port exists, 100 when not; prints nothing.
 int32_t HBA_printAddressState(uint32_t instance, uint32_t state);
