@@ -1,0 +1,15 @@
+# Runs at install time: writes tarv.pc for the prefix the install uses and installs it. Needs
+# PROJECT_VERSION, tarv_libdir, tarv_includedir, tarv_pc_template and tarv_pc_file.
+set(prefix "${CMAKE_INSTALL_PREFIX}")
+foreach(name libdir includedir)
+  set(folder "${tarv_${name}}")
+  if(IS_ABSOLUTE "${folder}")
+    set(${name} "${folder}")
+    set(${name}_path "${folder}")
+  else()
+    set(${name} "\${prefix}/${folder}")
+    set(${name}_path "${prefix}/${folder}")
+  endif()
+endforeach()
+configure_file("${tarv_pc_template}" "${tarv_pc_file}" @ONLY)
+file(INSTALL "${tarv_pc_file}" DESTINATION "${libdir_path}/pkgconfig")
