@@ -44,7 +44,8 @@ using UniqueParser = std::unique_ptr<XML_ParserStruct, ParserFree>;
 uint32_t readLine(FILE* file, char (&line)[kLineRoom]) {
   uint32_t length = 0;
   while (length < kLineChars) {
-    const int c = fgetc(file);
+    // The stream is this read's own, so no character needs the stream's lock.
+    const int c = getc_unlocked(file);
     if (c == EOF) break;
     line[length++] = static_cast<char>(c);
     if (c == '\n') break;
