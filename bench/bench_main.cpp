@@ -87,7 +87,7 @@ int runAsWorker(std::string_view roleName, const std::string& results, int argc,
   benchmark::Initialize(&argc, argv);
   // The listings write to standard output; the table goes to standard error.
   if (!silenceListings()) return EXIT_FAILURE;
-  RecordingReporter reporter;
+  RecordingReporter reporter(STDERR_FILENO);
   reporter.SetOutputStream(&std::cerr);
   reporter.SetErrorStream(&std::cerr);
   benchmark::RunSpecifiedBenchmarks(&reporter, std::string(role->filter));
@@ -120,7 +120,7 @@ int runAsCoordinator(int argc, char** argv) {
       failed = true;
     }
   }
-  RecordingReporter reporter;
+  RecordingReporter reporter(STDOUT_FILENO);
   benchmark::RunSpecifiedBenchmarks(&reporter, kCoordinatorFilter);
   benchmark::Shutdown();
   figures.merge(Figures(reporter.figures()));

@@ -22,6 +22,8 @@ using Figures = std::map<std::string, Figure>;
 /// A console reporter that also keeps every iteration run's figures under its name.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
+  /// Colours only for a terminal on `stream` (a descriptor).
+  explicit RecordingReporter(int stream);
   void ReportRuns(const std::vector<Run>& reports) override;
   const Figures& figures() const { return figures_; }
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,9 @@ namespace bench {
 namespace {
 constexpr std::string_view kManualSuffix = "/manual_time";
 }  // namespace
+
+RecordingReporter::RecordingReporter(int stream)
+    : ConsoleReporter(isatty(stream) ? OO_Defaults : OO_Tabular) {}
 
 void RecordingReporter::ReportRuns(const std::vector<Run>& reports) {
   ConsoleReporter::ReportRuns(reports);
