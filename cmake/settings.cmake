@@ -24,6 +24,11 @@ if(TARV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
+# The fuzz targets need clang; every layer gets the coverage they steer by.
+if(TARV_FUZZ)
+  add_compile_options(-g -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 
 # tarv_layer(NAME FOLDER LIBRARY...): a static library of every source below FOLDER.
 function(tarv_layer name folder)
