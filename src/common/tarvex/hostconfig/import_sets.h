@@ -102,10 +102,12 @@ int32_t hbaImport_setFirmwareSettings(hbaEntry_t* destination, const hbaEntry_t*
 /// left out. 0.
 int32_t hbaImport_setChapTable(hbaEntry_t* destination, const hbaEntry_t* source,
                                const importNetOptions_t* options);
-/// T: first `hbaImport_checkBeforeTargetRemoval`; a refusal is returned with nothing removed.
-/// Then the destination's targets are marked unassigned and written at once; a failed removal
-/// gives 122. Then every source slot is copied whole and marked modified, every other slot
-/// emptied, and every logout mark cleared. 0 on success.
+/// T: first `hbaImport_checkBeforeTargetRemoval` (the boot question asked only without options,
+/// that is outside the interactive import); a refusal is returned with nothing removed. Then the
+/// destination's targets are marked unassigned and written at once; a failed removal gives 122
+/// and reads the table again from the adapter, so that no removal waits for a later save. Then
+/// every source slot is copied whole and marked modified, every other slot emptied, and every
+/// logout mark cleared. 0 on success.
 int32_t hbaImport_setTargetSettings(hbaEntry_t* destination, const hbaEntry_t* source,
                                     const importNetOptions_t* options);
 /// B: the boot flags, targets and LUNs, the DHCP vendor and alternate client IDs by their lengths
@@ -118,8 +120,9 @@ int32_t hbaImport_setBootSettings(hbaEntry_t* destination, const hbaEntry_t* sou
 /// (169), the ZIO count (100), an address the port can run with (105), and the commit's boot
 /// question while boot is enabled. 0 when the removal may go ahead; kImportDeclined when the user
 /// answers no (the import of the port then ends with 0, nothing written). A yes holds for the
-/// commits of this import.
-int32_t hbaImport_checkBeforeTargetRemoval(hbaEntry_t* destination);
+/// commits of this import. `commitsAsk` false (commits without the save questions, as the
+/// interactive import makes them): the boot warning is shown and nothing asked, as the commit does.
+int32_t hbaImport_checkBeforeTargetRemoval(hbaEntry_t* destination, bool commitsAsk = true);
 inline constexpr int32_t kImportDeclined = -2;
 
 /// Empties every slot from 0 up to the first empty one, releasing each record with its entries.

@@ -18,6 +18,7 @@
 #include "ports/write_privilege.h"
 #include "targets/chap_operations.h"
 #include "targets/target_commit.h"
+#include "targets/target_table.h"
 
 namespace {
 
@@ -35,7 +36,8 @@ void clearChapEntry(ChapTblEntry& entry) {
 /// The port's target table, loaded when the port has none yet; null when it cannot be had.
 TGTENTRY* targetTableOf(hbaEntry_t& destination) {
   if (destination.TgtTbl == nullptr && destination.tableInst >= 0) {
-    const RVXGT_STATUS status = HBA_LoadDDBs(static_cast<uint32_t>(destination.tableInst), 'r');
+    const RVXGT_STATUS status =
+        HBA_LoadDDBs(static_cast<uint32_t>(destination.tableInst), kTgtLoadRam);
     if (status != RVXGT_NONE) return nullptr;
   }
   return destination.TgtTbl.get();
@@ -81,7 +83,7 @@ int32_t hbaImport_setChapTable(hbaEntry_t* destination, const hbaEntry_t* source
   return CORE_STATUS_GOOD;
 }
 
-int32_t hbaImport_checkBeforeTargetRemoval(hbaEntry_t* destination) {
+int32_t hbaImport_checkBeforeTargetRemoval(hbaEntry_t* destination, bool commitsAsk) {
   if (destination == nullptr || destination->tableInst < 0) return CORE_ERR_NO_HBA;
   if (const int32_t rc = HBA_checkWritePrivilege(); rc != CORE_STATUS_GOOD) return rc;
   const auto instance = static_cast<uint32_t>(destination->tableInst);
@@ -102,6 +104,9 @@ int32_t hbaImport_checkBeforeTargetRemoval(hbaEntry_t* destination) {
       (hbaBootcode_IsEnabled(destination) == 1 || HBA_canReset(instance) == 0)) {
     LOG_WARNING("Possible OS Crash if booted from iSCSI and HBA is reset\n");
     LOG_WARNING("or boot target is logged out, or chap is converted.\n");
+    // Commits made without the save questions take the warning as accepted and ask nothing, so
+    // neither does this test; nor does such a yes let the commit reset the adapter.
+    if (!commitsAsk) return CORE_STATUS_GOOD;
     if (AskSaveWhenBootEnable() != 1) return kImportDeclined;
     HBA_setBootQuestionAnswered(1);
   }
@@ -109,9 +114,11 @@ int32_t hbaImport_checkBeforeTargetRemoval(hbaEntry_t* destination) {
 }
 
 int32_t hbaImport_setTargetSettings(hbaEntry_t* destination, const hbaEntry_t* source,
-                                    const importNetOptions_t* /*options*/) {
+                                    const importNetOptions_t* options) {
   if (destination == nullptr || source == nullptr) return CORE_ERR_INV;
-  if (const int32_t rc = hbaImport_checkBeforeTargetRemoval(destination); rc != CORE_STATUS_GOOD) {
+  // Only the interactive import gives options, and it commits without the save questions.
+  if (const int32_t rc = hbaImport_checkBeforeTargetRemoval(destination, options == nullptr);
+      rc != CORE_STATUS_GOOD) {
     return rc;
   }
   const auto instance = static_cast<uint32_t>(destination->tableInst);
@@ -132,6 +139,9 @@ int32_t hbaImport_setTargetSettings(hbaEntry_t* destination, const hbaEntry_t* s
       hbaTgt_saveTgtsByHBA(destination, HBA_GetDevice(destination->tableInst), instance);
   if (removed != CORE_STATUS_GOOD) {
     LOG_TRACE("inst %u removal of the targets before the import failed: %d\n", instance, removed);
+    // The table is read again from the adapter, so that no removal mark waits for a later save of
+    // the port, which would delete the targets after this import was reported as failed.
+    HBA_LoadDDBs(instance, kTgtLoadRam);
     return CORE_ERR_DDB_SAVE_FAIL;
   }
 

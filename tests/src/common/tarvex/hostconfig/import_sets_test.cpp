@@ -404,6 +404,25 @@ TEST_F(ParameterSets, TheBootQuestionIsAskedBeforeTheRemovalAndItsYesHoldsForThe
   ASSERT_NE(HBA_getHBA(port.tableInst)->TgtTbl[4].dev, nullptr);
 }
 
+TEST_F(ParameterSets, WithTheInteractiveImportsOptionsTheBootWarningIsShownAndNothingAsked) {
+  hbaEntry_t& port = current(kModelJ339);
+  addTargets(port, {3});
+  auto source = recordOf(port);
+  source->TgtTbl[4].dev = std::make_unique<DEVICEENTRYISCSI>(*port.TgtTbl[3].dev);
+  interactive(true);
+  selectSets("T");
+  port.BootcodeInfo.BootcodeData.Flags = 0x100;
+  ASSERT_EQ(hbaBootcode_IsEnabled(&port), 1);
+  clearPrinted();
+  const importNetOptions_t options = kImportNetDefaults;
+  EXPECT_EQ(hbaImport_applySelection(&port, source.get(), &options, recordCommit), 0);
+  EXPECT_EQ(commits.size(), 1u);
+  EXPECT_EQ(printed().find("Save with boot enabled?"), std::string::npos) << printed();
+  EXPECT_NE(printed().find("Possible OS Crash"), std::string::npos) << printed();
+  EXPECT_NE(simctl::targetState(static_cast<uint32_t>(port.driverInst), 3), 4);
+  ASSERT_NE(port.TgtTbl[4].dev, nullptr);
+}
+
 TEST_F(ParameterSets, TheTargetSetRemovesTheOldTargetsAtOnceAndTakesTheRecordedSlots) {
   for (int32_t model : kBothGenerations) {
     SCOPED_TRACE(testing::Message() << std::hex << model);
@@ -438,6 +457,14 @@ TEST_F(ParameterSets, AFailedRemovalEndsThePortsImportWithTheTargetSaveFailure) 
             CORE_ERR_DDB_SAVE_FAIL);
   EXPECT_TRUE(commits.empty());
   EXPECT_EQ(port.TgtTbl[5].dev, nullptr);
+  // No removal mark is left for a later save of the port to carry out.
+  ASSERT_TRUE(simctl::setBusyReplies(static_cast<uint32_t>(port.driverInst), 0));
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+    EXPECT_EQ(port.TgtTbl[slot].modified, 0) << slot;
+    EXPECT_EQ(port.TgtTbl[slot].logout, 0) << slot;
+  }
+  EXPECT_EQ(HBA_SaveHBASettings(static_cast<uint32_t>(port.tableInst)), 0);
+  EXPECT_EQ(simctl::targetState(static_cast<uint32_t>(port.driverInst), 3), 4);
 }
 
 TEST_F(ParameterSets, TheBootSetCopiesDhcpIdentifiersByTheirLengthUpToTwelveBytes) {
