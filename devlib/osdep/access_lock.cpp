@@ -87,10 +87,12 @@ int32_t CreateiRVXAccessMutex(key_t key) {
   return -1;
 }
 
+// The counter first: a process that found the new set waits for semaphore 0 and takes the lock
+// the moment it is free, and a counter set after that would wipe out its first level.
 int32_t InitiRVXAccessMutex(int32_t id) {
-  if (const int result = setAccessMutexValue(id, kLockSemaphore, kLockFree); result < 0)
-    return result;
   if (const int result = setAccessMutexValue(id, kDepthSemaphore, kLockDepthFree); result < 0)
+    return result;
+  if (const int result = setAccessMutexValue(id, kLockSemaphore, kLockFree); result < 0)
     return result;
   return id;
 }

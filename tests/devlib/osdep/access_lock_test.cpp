@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/sem.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "base/scoped.h"
 #include "support/device_fixtures.h"
 
 namespace {
@@ -75,6 +78,28 @@ TEST_F(AccessLockTest, ANewSetIsFreeAndAnExistingOneIsOpenedAsItIs) {
   EXPECT_EQ(CreateiRVXAccessMutex(set.key), set.id());
   EXPECT_EQ(set.value(kLockSemaphore), 0);
   EXPECT_EQ(set.value(kDepthSemaphore), kLockDepthFree - 1);
+}
+
+TEST_F(AccessLockTest, ANewSetIsNotFreeBeforeItsDepthCounterIsSet) {
+  // A process that finds a set that another has just made waits for the lock; were the lock free
+  // while the depth counter is still unset, the maker's setting of the counter would wipe out the
+  // waiter's first level, and the waiter's first nested unlock would free the lock early.
+  const int made = semget(IPC_PRIVATE, kAccessMutexSemaphores, IPC_CREAT | 0600);
+  ASSERT_GE(made, 0);
+  const ScopeExit removed([&] { semctl(made, 0, IPC_RMID); });
+  int taken = 0;
+  std::thread waiter([&] {
+    // Completes at the moment the lock is free and the counter still 0.
+    sembuf early[] = {{kLockSemaphore, -1, 0}, {kDepthSemaphore, 0, 0}};
+    const timespec wait{0, 400 * 1000000L};
+    taken = semtimedop(made, early, 2, &wait);
+  });
+  waitRealMs(150);
+  EXPECT_EQ(InitiRVXAccessMutex(made), made);
+  waiter.join();
+  EXPECT_EQ(taken, -1);
+  EXPECT_EQ(accessMutexValue(made, kLockSemaphore), kLockFree);
+  EXPECT_EQ(accessMutexValue(made, kDepthSemaphore), kLockDepthFree);
 }
 
 TEST_F(AccessLockTest, TheHoldingThreadNestsAndTheOutermostUnlockFreesIt) {

@@ -58,18 +58,21 @@ enum class Route { kConsole, kTrace };
   }
 }
 
-// Sets the lock free and reports how that went.
+// Sets the lock free and reports how that went. The depth counter is set first: a process that
+// found the new set takes the lock the moment semaphore 0 is free, and a counter set after that
+// would wipe out its first level.
 void initialise(int id, Route route) {
-  Outcome outcome = attempt([&] { return setAccessMutexValue(id, kLockSemaphore, kLockFree); });
-  if (outcome.result < 0) {
-    report(route, "Init primary failed, rc = %d, errno = %d (%s)\n", outcome.result, outcome.error,
-           strerror(outcome.error));
-    return;
-  }
-  outcome = attempt([&] { return setAccessMutexValue(id, kDepthSemaphore, kLockDepthFree); });
+  Outcome outcome =
+      attempt([&] { return setAccessMutexValue(id, kDepthSemaphore, kLockDepthFree); });
   if (outcome.result < 0) {
     report(route, "Init secondary failed, rc = %d, errno = %d (%s)\n", outcome.result,
            outcome.error, strerror(outcome.error));
+    return;
+  }
+  outcome = attempt([&] { return setAccessMutexValue(id, kLockSemaphore, kLockFree); });
+  if (outcome.result < 0) {
+    report(route, "Init primary failed, rc = %d, errno = %d (%s)\n", outcome.result, outcome.error,
+           strerror(outcome.error));
     return;
   }
   report(route, "Initialization complete, primary value = %d, secondary value = %d\n",
