@@ -1,0 +1,122 @@
+// Commands that change an adapter, each with every driver request of its process failed in turn.
+// The whole sweep is long and runs on request (--gtest_also_run_disabled_tests); the suite runs
+// a short one and replays the requests that once found a fault.
+#include "sweep/fault_sweep.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/scratch.h"
+#include "support/tarvex_run.h"
+
+namespace sweep {
+namespace {
+
+constexpr const char* kPortal = "192.0.2.100";
+constexpr const char* kIsnsServer = "192.0.2.53";
+
+/// A long flash write is sampled: every this many requests.
+constexpr int64_t kFlashStride = 7;
+
+struct NamedCase {
+  const char* name;
+  SweepCase sweepCase;
+  int64_t stride = 1;
+};
+
+/// A valid update image of the kind for the model of `port`, made once in the scratch folder.
+std::string image(int port, const char* kind) {
+  const std::string model = port == kConvergedPort ? "Y512" : "J327";
+  const std::string file = scratchPath(model + "-" + kind + ".img");
+  if (!std::filesystem::exists(file)) {
+    const ProgramRun made = runProgram(builtProgram("tarvimg"), {model, kind, "9.9.9", file});
+    if (made.status != 0) abort();
+  }
+  return file;
+}
+
+/// The commands of the sweep on the port `port`, whose adapter's other port is `other`.
+std::vector<NamedCase> sweepCases(int port, int other) {
+  const std::string p = std::to_string(port), o = std::to_string(other);
+  const std::string saved = scratchPath("source-host.xml");
+  // The converged port is IPv6-capable and has the IPv6 forms of the address switches.
+  const std::string netconf = port == kConvergedPort ? "-netconf6" : "-netconf";
+  const std::string isns = port == kConvergedPort ? "-isns6" : "-isns";
+  const std::vector<std::string> addChap{"-addchap", p, "sweepuser", "SweepSecret123"};
+  const std::vector<std::string> addTarget{"-pa", p, kPortal, "-INAME",
+                                           "iqn.2026-01.example.store:disk0"};
+  return {
+      {"n", {{}, {"-n", p, "KATO", "55", "IALS", "swept"}, port, other}},
+      {"pa", {{}, addTarget, port, other}},
+      {"addchap", {{}, addChap, port, other}},
+      {"tc", {{addTarget}, {"-tc", p, "2", "TGTKATO", "45"}, port, other}},
+      {"dtlia", {{{"-stadd", p, kPortal}}, {"-dtlia", p}, port, other}},
+      {"nh", {{}, {"-nh", p, "HBAALIAS", "swept", "HBATCPMWS", "8192"}, port, other}},
+      {"netconf", {{}, {netconf, p, "-IP", "192.0.2.77", "-IPNM", "255.255.255.0"}, port, other}},
+      {"isns", {{}, {isns, p, kIsnsServer}, port, other}},
+      {"rdh", {{{"-n", p, "KATO", "55"}, addChap}, {"-rdh", p, "A"}, port, other}},
+      {"import",
+       {{{"-n", o, "KATO", "77", "IALS", "source"},
+         {"-addchap", o, "srcuser", "SourceSecret12"},
+         {"-pa", o, kPortal},
+         {"-save", saved}},
+        {"-import", p, o, "A", saved},
+        port,
+        other}},
+      {"f", {{}, {"-f", p, image(port, "firmware"), "reset"}, port, other}, kFlashStride},
+      {"bootcode", {{}, {"-bootcode", p, image(port, "bootcode")}, port, other}, kFlashStride},
+  };
+}
+
+const SweepCase& findCase(const std::vector<NamedCase>& cases, std::string_view name) {
+  for (const NamedCase& named : cases) {
+    if (named.name == name) return named.sweepCase;
+  }
+  abort();
+}
+
+void expectSoundSweep(const SweepCase& sweepCase, const SweepRange& range) {
+  const SweepReport report = runSweep(scratchPath("sweep"), sweepCase, range);
+  ASSERT_EQ(report.setupProblem, "");
+  size_t exempt = 0;
+  for (const SweepFinding& finding : report.findings) exempt += finding.exempt ? 1 : 0;
+  std::printf("swept %s: %lld requests, %zu runs, %zu exempt\n", sweepCase.command.front().c_str(),
+              static_cast<long long>(report.requests), report.findings.size(), exempt);
+  EXPECT_EQ(describeProblems(report), "");
+}
+
+void sweepAll(int port, int other) {
+  const char* only = getenv("TARV_SWEEP_ONLY");
+  for (const NamedCase& named : sweepCases(port, other)) {
+    // TARV_SWEEP_ONLY=n,pa sweeps just those commands.
+    if (only != nullptr &&
+        ("," + std::string(only) + ",").find("," + std::string(named.name) + ",") ==
+            std::string::npos) {
+      continue;
+    }
+    SCOPED_TRACE(named.name);
+    expectSoundSweep(named.sweepCase, {1, 0, named.stride});
+  }
+}
+
+TEST(FaultSweep, DISABLED_EveryCommandOnTheConvergedPort) {
+  sweepAll(kConvergedPort, kConvergedPort + 1);
+}
+
+TEST(FaultSweep, DISABLED_EveryCommandOnTheFirstGenerationPort) {
+  sweepAll(kFirstGenerationPort, kFirstGenerationPort + 1);
+}
+
+// A short sweep of the requests after the load: the CHAP entry added to a first-generation port.
+TEST(FaultSweep, AddedChapEntryOfAFirstGenerationPort) {
+  const std::vector<NamedCase> cases = sweepCases(kFirstGenerationPort, kFirstGenerationPort + 1);
+  expectSoundSweep(findCase(cases, "addchap"), {200, 0, 1});
+}
+
+}  // namespace
+}  // namespace sweep
