@@ -134,12 +134,14 @@ std::string withoutUnstoredTargets(std::string section) {
   for (size_t at = section.find(kTargetOpen); at != std::string::npos;) {
     const size_t end = section.find(kTargetClose, at);
     if (end == std::string::npos) break;
-    const size_t length = end + kTargetClose.size() - at;
-    if (section.substr(at, length).find(kNotStoredLink) != std::string::npos) {
-      section.erase(at, length);
-      at = section.find(kTargetOpen, at);
+    // The entry goes with its whole lines, so that the number left out does not show.
+    const size_t lineStart = section.rfind('\n', at) + 1;
+    const size_t lineEnd = std::min(section.find('\n', end), section.size() - 1) + 1;
+    if (section.substr(at, end - at).find(kNotStoredLink) != std::string::npos) {
+      section.erase(lineStart, lineEnd - lineStart);
+      at = section.find(kTargetOpen, lineStart);
     } else {
-      at = section.find(kTargetOpen, at + length);
+      at = section.find(kTargetOpen, end);
     }
   }
   return section;
