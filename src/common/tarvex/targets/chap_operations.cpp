@@ -69,7 +69,7 @@ bool secretIsShort() {
 void printShortSecretWarning() {
   PRINT(
       "Warning: CHAP secret is less than the 12 characters (bytes)\nindicated in the iSCSI "
-      "Specification (RFC 3720). The recommended\nminimum CHAP secret length is 12 "
+      "standard (RFC 3720). The recommended\nminimum CHAP secret length is 12 "
       "characters.\n");
 }
 
