@@ -212,8 +212,12 @@ RVXGT_STATUS convergedChipRevision(RVXGT_HANDLE device, uint16_t* revision) {
   if (!isDeviceHandle(device) || revision == nullptr) return RVXGT_INVALID_PARAMETER;
   // The record's word is signed: a revision never read (all bits set) is no revision.
   const int32_t recorded = static_cast<int32_t>(globalDevice[device].chipVersion);
-  *revision = uint16_t(recorded);
-  if (recorded >= 1) return RVXGT_NONE;
+  if (recorded >= 1) {
+    *revision = uint16_t(recorded);
+    return RVXGT_NONE;
+  }
+  // Unknown until the layout tells, also when the layout cannot be read.
+  *revision = 0;
   ByteBuffer table;
   if (!makeZeroedBuffer(table, kFltEntries * sizeof(Gen2FlashLayoutEntry))) {
     return RVXGT_OUT_OF_MEMORY;
@@ -223,7 +227,6 @@ RVXGT_STATUS convergedChipRevision(RVXGT_HANDLE device, uint16_t* revision) {
       RVXGT_NONE) {
     return RVXGT_NONE;
   }
-  *revision = 0;
   uint8_t firmware = 0;
   uint8_t firmware2 = 0;
   getGen2FLTRegionNumberFromIndex(kFltFirmware, &firmware);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -358,6 +359,15 @@ TEST_F(FirmwareUpdate, AConvergedChipRevisionIsTheRecordsOrTheFirmwareRegionsOfT
     revision = 0;
     ASSERT_EQ(convergedChipRevision(device, &revision), RVXGT_NONE);
     EXPECT_EQ(revision, kRevisionByFirmware2Index) << unknown;
+  }
+  // A layout that cannot be read leaves the revision unknown, not the record's unread word.
+  for (const uint32_t unknown : {0u, kUnknownWord}) {
+    globalDevice[device].chipVersion = unknown;
+    memset(g_Gen2FlashLayoutTable[device], 0, sizeof g_Gen2FlashLayoutTable[device]);
+    ASSERT_TRUE(simctl::failNextRequest(instance_, 1));
+    revision = 7;
+    ASSERT_EQ(convergedChipRevision(device, &revision), RVXGT_NONE);
+    EXPECT_EQ(revision, 0) << unknown;
   }
 }
 
