@@ -161,6 +161,13 @@ TEST_F(BootApi, FirstGenerationSettingsGoThroughTheMailboxAndReadBack) {
     uint8_t buffer[kBiosInfoSize] = {};
     ASSERT_EQ(RVGetBIOSInfo(device, buffer), RVXGT_NONE);
     EXPECT_EQ(memcmp(buffer, &read, sizeof read), 0);
+    // The opaque-buffer form writes what the buffer holds and reads back the same.
+    const BootcodeData other = settings(BIOS_BOOT_ENABLED, 0x84, 3);
+    memcpy(buffer, &other, sizeof other);
+    ASSERT_EQ(RVSetBIOSInfo(device, buffer), RVXGT_NONE);
+    ASSERT_EQ(RVGetBootcodeInfo(device, &read), RVXGT_NONE);
+    expectSameBlock(read, other);
+    EXPECT_EQ(RVSetBIOSInfo(device, nullptr), RVXGT_INVALID_PARAMETER);
   }
 }
 
