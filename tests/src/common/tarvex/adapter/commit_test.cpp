@@ -546,4 +546,28 @@ TEST_F(IsnsCommit, RefusedWriteFailsOnlyWhenIsnsIsOrBecomesOn) {
   EXPECT_NE(printed().find("Failed to save the InitFW values."), std::string::npos);
 }
 
+TEST_F(IsnsCommit, DebugLineShowsWhatTheAdapterHoldsAndItsReadStatus) {
+  load(false);
+  const uint32_t instance = firstOf(kModelJ339);
+  hbaEntry_t& hba = port(instance);
+  editIsns(hba, 1);
+  uint32_t reset = 0;
+  ASSERT_EQ(HBA_SavePort(&hba, &reset), 0);
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(tmp_print(&hba, instance, hba.device, "after save"), RVXGT_NONE);
+  // No port, or a device that names none: nothing is read for the first, the failure is the
+  // result of the second.
+  EXPECT_EQ(tmp_print(nullptr, instance, hba.device, "none"), RVXGT_NONE);
+  EXPECT_EQ(tmp_print(&hba, instance, RVXGT_HANDLE(9999), "bad"), RVXGT_INVALID_HANDLE);
+  const std::string line = testing::internal::GetCapturedStdout();
+  const std::string device = std::to_string(hba.device);
+  const std::string inst = std::to_string(instance);
+  EXPECT_NE(line.find("after save performiSNSDiscovery=1 status=0x0 device=" + device +
+                      " inst=" + inst + "\n"),
+            std::string::npos)
+      << line;
+  EXPECT_EQ(line.find("none"), std::string::npos);
+  EXPECT_NE(line.find("bad performiSNSDiscovery=0 status=0x20000065"), std::string::npos);
+}
+
 }  // namespace
