@@ -71,6 +71,11 @@ TEST(AddressText, IPv6AgreesWithTheSystemParser) {
       "1::2:",
       "1:2:::3",
       "g::1",
+      ":::",
+      "::::",
+      "::.",
+      "1::2.3.4.",
+      "::eff:63a.fdb.ff.",
   };
   for (const char* text : texts) {
     in6_addr system{};

@@ -73,6 +73,8 @@ TEST(Ipv6Text, ValidationErrorNumbers) {
       {"12345::1", 101},
       {"::1.2.3.999", 102},
       {"::1:2:3:4:5:6:7:8", 15},
+      {":::", 6},
+      {"1::2.3.4.", 8},
   };
   for (const Case& c : cases) {
     int32_t error = -1;

@@ -445,7 +445,12 @@ int32_t ipv6addr_IsIPv6Address(const char* text, int32_t* error, uint8_t* bytes)
     return refuse(kErrTokenRange);
   }
   if (tokens == 0) {
-    if (layout.hasGap && !layout.hasPrefix) return 1;
+    // Of the texts without a number only the gap alone is an address: ":::" or "::." is none.
+    if (all == "::") return 1;
+    if (layout.hasGap) {
+      setReason("Suspected IPv6 address string; Unexpected pattern of tokenizing characters");
+      return refuse(kErrPattern);
+    }
     setReason("Suspected number %ld of tokens of IPv6 address string; expecting 1-9", long(tokens));
     return refuse(kErrNoTokens);
   }
@@ -493,7 +498,8 @@ int32_t ipv6addr_IsIPv6Address(const char* text, int32_t* error, uint8_t* bytes)
     memset(out, 0, kAddressBytes);
     return refuse(parsed);
   }
-  if (dots != 0 && !is_dot_loc_ok(pattern.c_str())) {
+  // Dots belong to a dotted quad that ends the address; "1::2.3.4." would read as groups 2, 3, 4.
+  if (dots != 0 && (!layout.endsInQuad || !is_dot_loc_ok(pattern.c_str()))) {
     memset(out, 0, kAddressBytes);
     setReason("Suspected location of dots for IPv6 address string");
     return refuse(kErrDotPlace);
