@@ -89,6 +89,6 @@ int32_t HBA_init_rvx_trace(int32_t device, int32_t instance) {
   const uint32_t status = RVEnableDebugTraceiSCSI(
       name, archive, static_cast<uint32_t>(settings->iscsi_rvx_trace_output_file_maxsize.value),
       cfg_get_rvx_trace_flags());
-  if (status != 0) LOG_TRACE("RVEnableDebugTraceiSCSI status 0x%x\n", status);
+  LOG_TRACE("inst %d Call RVEnableDebugTraceiSCSI ret code = 0x%x\n", instance, status);
   return 0;
 }
