@@ -5,6 +5,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 #include "api/dump_api.h"
 #include "base/ids.h"
 #include "base/port_records.h"
@@ -17,8 +19,10 @@
 
 namespace {
 
-/// The longest file name read at the prompt, and the buffer that holds it.
+/// The longest file name read at the prompt; the answer has room for one character more, so
+/// that a longer line shows and is refused rather than cut into another file's name.
 constexpr uint32_t kFileNameChars = 256;
+constexpr uint32_t kAnswerRoom = kFileNameChars + 2;
 
 void pauseWhenAsked() {
   if (checkPause() == 0) ui_pause(nullptr);
@@ -33,11 +37,12 @@ int32_t currentPortOrSay() {
   return kNoCurrentPort;
 }
 
-/// Prompts for a file name into `name`; false (after the message and a pause) for an empty one.
-bool askFileName(const char* prompt, char (&name)[kFileNameChars + 1]) {
+/// Prompts for a file name into `name`; false (after the message and a pause) for an empty or
+/// over-long one.
+bool askFileName(const char* prompt, char (&name)[kAnswerRoom]) {
   PRINT("%s", prompt);
   ui_readUserInput(name, sizeof name);
-  if (name[0] != '\0') return true;
+  if (name[0] != '\0' && strlen(name) <= kFileNameChars) return true;
   LOG_ERROR("That filename is invalid.\n");
   pauseWhenAsked();
   return false;
@@ -56,7 +61,7 @@ int32_t HBA_DumpNVRAMFlashToFile() {
   }
   const int32_t inst = currentPortOrSay();
   if (inst == kNoCurrentPort) return CORE_ERR_NO_HBA;
-  char name[kFileNameChars + 1] = {};
+  char name[kAnswerRoom] = {};
   const char* prompt = hba_isK7K(static_cast<uint32_t>(inst)) != 0
                            ? "What is the filename you would like to save this Host FW Flash to? "
                            : "What is the filename you would like to save this Host NVRAM to? ";
@@ -99,7 +104,7 @@ int32_t HBA_DumpNVRAMFlash_Implemention(int32_t instance, const char* fileName) 
 int32_t HBA_DumpCoreToFile() {
   const int32_t inst = currentPortOrSay();
   if (inst == kNoCurrentPort) return CORE_ERR_NO_HBA;
-  char name[kFileNameChars + 1] = {};
+  char name[kAnswerRoom] = {};
   if (!askFileName("What is the filename you would like to save this Host CoreDump to? ", name)) {
     return CORE_ERR_INVFILE;
   }

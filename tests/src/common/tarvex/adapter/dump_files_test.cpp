@@ -83,6 +83,22 @@ TEST_F(DumpFiles, ThePromptNamesTheFamilysRecordAndEnterIsRefused) {
     EXPECT_NE(console.text().find("That filename is invalid."), std::string::npos);
     EXPECT_EQ(simctl::requestCount(static_cast<uint32_t>(hba.tableInst)), requests);
   }
+  // A name longer than the prompt takes is refused whole, never cut into another file's name.
+  const hbaEntry_t& j339 = loadFirstPortOf("J339");
+  currentHBAInstance = j339.tableInst;
+  const std::string longName = scratchPath(std::string(300, 'n'));
+  const std::string cutName = longName.substr(0, 256);
+  const int64_t requests = simctl::requestCount(static_cast<uint32_t>(j339.tableInst));
+  for (uint32_t (*dialog)() :
+       {+[]() { return static_cast<uint32_t>(HBA_DumpCoreToFile()); },
+        +[]() { return static_cast<uint32_t>(HBA_DumpNVRAMFlashToFile()); }}) {
+    typeInput(longName + "\n");
+    ConsoleCapture console;
+    EXPECT_EQ(dialog(), static_cast<uint32_t>(CORE_ERR_INVFILE));
+    EXPECT_NE(console.text().find("That filename is invalid."), std::string::npos);
+  }
+  EXPECT_EQ(simctl::requestCount(static_cast<uint32_t>(j339.tableInst)), requests);
+  EXPECT_FALSE(exists(cutName));
   unloadPorts();
   ConsoleCapture console;
   EXPECT_EQ(HBA_DumpCoreToFile(), CORE_ERR_NO_HBA);
