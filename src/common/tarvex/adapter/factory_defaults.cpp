@@ -24,12 +24,12 @@ bool modelRestoresDefaults(const hbaEntry_t& hba) {
   return model == kModelJ339 || CORE_IsiSCSIGen2ChipSupported(model) != 0;
 }
 
-// Warns when the port or its adapter boots from SAN and, when the adapter may not be reset
-// safely, asks whether to reset all the same. True when the reset after the restore may run.
-// Only a user who is asked and says yes lets the restore reset an adapter the host boots from:
-// outside interactive mode nobody is asked (a script resets with its own command), and saving
-// without asking is no answer.
-bool mayResetAfterRestore(const hbaEntry_t& hba, uint32_t instance) {
+}  // namespace
+
+// Only a user who is asked and says yes lets a restore or an image update reset an adapter the
+// host boots from: outside interactive mode nobody is asked (a script resets with its own
+// command), and saving without asking is no answer.
+bool HBA_mayResetBootAdapter(const hbaEntry_t& hba, uint32_t instance) {
   const bool resettable = HBA_canReset(instance) != 0;
   if (hbaBootcode_IsEnabled(&hba) == 0 && resettable) return true;
   LOG_WARNING("Possible OS Crash if booted from iSCSI and HBA is reset\n");
@@ -38,8 +38,6 @@ bool mayResetAfterRestore(const hbaEntry_t& hba, uint32_t instance) {
   if (in_interactive_mode() == 0 || HBA_SaveWithoutAsking() == 1) return false;
   return AskSaveWhenBootEnable() == 1;
 }
-
-}  // namespace
 
 int32_t restoreDefaults_Implemention(hbaEntry_t* hba, const char* letters) {
   if (hba == nullptr) return CORE_ERR_HBAINV;
@@ -58,7 +56,7 @@ int32_t restoreDefaults_Implemention(hbaEntry_t* hba, const char* letters) {
   LOG_AT(TraceLevel::Low, "inst %d Restore Defaults initFWMask1  = 0x%08x\n", inst, fields2);
 
   if (const int32_t rc = HBA_checkWritePrivilege(); rc != CORE_STATUS_GOOD) return rc;
-  const bool mayReset = mayResetAfterRestore(*hba, instance);
+  const bool mayReset = HBA_mayResetBootAdapter(*hba, instance);
 
   int32_t held = CORE_STATUS_GOOD;
   if (restoreAll(letters) != 0 || restoreBIOS(letters) != 0) {

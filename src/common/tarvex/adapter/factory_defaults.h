@@ -132,6 +132,11 @@ int32_t restoreCHAP(const char* letters);
 int32_t restoreNVRAM(const char* letters);
 int32_t restoreBIOS(const char* letters);
 
+/// Warns when the port or its adapter boots from SAN and, when the adapter may not be reset safely
+/// (HBA_canReset 0), asks in interactive mode whether to reset all the same. True when a reset
+/// that a restore or an image update needs may run; false means the caller skips it and says so.
+bool HBA_mayResetBootAdapter(const hbaEntry_t& hba, uint32_t instance);
+
 /// Restores the lettered defaults and resets the port when it may be reset (else says that a
 /// reset is needed). The boot-code restore's result on success (0 when it did not run); 113, 100,
 /// 131, 169 or 102.

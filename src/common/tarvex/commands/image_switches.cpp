@@ -8,6 +8,7 @@
 #include "adapter/commit.h"
 #include "adapter/crash_record.h"
 #include "adapter/dump_files.h"
+#include "adapter/factory_defaults.h"
 #include "adapter/firmware_update.h"
 #include "adapter/reset.h"
 #include "adapter/save_actions.h"
@@ -175,8 +176,13 @@ uint32_t cl_ROMUpd() {
   traceDownload(path, instance);
   if (hba == nullptr) return CORE_ERR_NO_HBA;
   int32_t rc = HBA_FirmwareUpd(instance, path, kUpdateOptionRom, imageWhat(instance), 0);
-  if (rc == CORE_STATUS_GOOD) rc = HBA_Reset_impl(instance, 1);
-  return static_cast<uint32_t>(rc);
+  if (rc != CORE_STATUS_GOOD) return static_cast<uint32_t>(rc);
+  // An adapter the host boots from is reset only on a yes of the user; a script never is.
+  if (!HBA_mayResetBootAdapter(*hba, instance)) {
+    HBA_printResetDeferred(instance);
+    return CORE_STATUS_GOOD;
+  }
+  return static_cast<uint32_t>(HBA_Reset_impl(instance, 1));
 }
 
 uint32_t cl_UPDBootcode() {

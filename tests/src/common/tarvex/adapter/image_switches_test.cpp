@@ -177,6 +177,26 @@ TEST_F(ImageSwitches, AFirmwareUpdateWithoutResetSaysOneIsNeeded) {
   EXPECT_EQ(simctl::resetCount(port), resets);
 }
 
+TEST_F(ImageSwitches, AnOptionRomUpdateResetsNoAdapterTheHostBootsFrom) {
+  hbaEntry_t& hba = loadFirstPortOf("J327");
+  const auto port = static_cast<uint32_t>(hba.tableInst);
+  const sim::image::ByteBuffer rom = sim::image::buildRomImage(*sim::findModel("J327"), {9, 9, 9});
+  const std::string path = writeText(scratchPath("J327-rom.bin"),
+                                     {reinterpret_cast<const char*>(rom.data()), rom.size()});
+  ASSERT_EQ(params(cl_UPDROM_params, {std::to_string(port), path}), 0u);
+  int64_t resets = simctl::resetCount(port);
+  EXPECT_EQ(cl_ROMUpd(), CORE_STATUS_GOOD);
+  EXPECT_EQ(simctl::resetCount(port) - resets, 1);
+  // The same update on an adapter that boots from SAN leaves the reset to the user.
+  hba.BootcodeInfo.BootcodeData.FCoEBootPorts = 1;
+  resets = simctl::resetCount(port);
+  ConsoleCapture console;
+  EXPECT_EQ(cl_ROMUpd(), CORE_STATUS_GOOD) << console.text();
+  EXPECT_EQ(simctl::resetCount(port), resets);
+  EXPECT_TRUE(contains(console.text(), "Possible OS Crash if booted from iSCSI"));
+  EXPECT_TRUE(contains(console.text(), "which was not done"));
+}
+
 }  // namespace
 
 namespace {
