@@ -118,5 +118,29 @@ TEST(FaultSweep, AddedChapEntryOfAFirstGenerationPort) {
   expectSoundSweep(findCase(cases, "addchap"), {200, 0, 1});
 }
 
+/// Requests that once found a fault, each replayed alone: the command, the port and the request.
+struct ReplayedFault {
+  const char* command;
+  int port;
+  int64_t request;
+};
+constexpr ReplayedFault kReplayedFaults[] = {
+    // The boot-settings read of the load: the restore's boot step must not write the cleared
+    // copy (it left the DHCP settings stale and reported success).
+    {"rdh", kConvergedPort, 54},
+};
+
+TEST(FaultSweep, RequestsThatOnceFoundAFault) {
+  for (const ReplayedFault& fault : kReplayedFaults) {
+    SCOPED_TRACE(std::string(fault.command) + " request " + std::to_string(fault.request));
+    const std::vector<NamedCase> cases = sweepCases(fault.port, fault.port + 1);
+    const SweepFinding finding =
+        replayRequest(scratchPath("replay"), findCase(cases, fault.command), fault.request);
+    EXPECT_EQ(finding.problem, "");
+    EXPECT_FALSE(finding.exempt);
+    EXPECT_NE(finding.status, 0);
+  }
+}
+
 }  // namespace
 }  // namespace sweep

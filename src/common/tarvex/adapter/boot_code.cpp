@@ -93,6 +93,16 @@ int32_t hbaBootcode_SetBootcode(uint32_t instance, HBABOOTCODE* bootcode, uint32
   if (hba == nullptr || bootcode == nullptr) return CORE_ERR_NO_HBA;
   const int32_t privilege = HBA_checkWritePrivilege();
   if (privilege != CORE_STATUS_GOOD) return privilege;
+  // A copy whose read failed holds cleared fields, not the adapter's settings: writing it would
+  // replace the boot mode, the boot targets and the DHCP IDs with whatever it holds.
+  if (hba->bootcodeReadStatus != RVXGT_NONE) {
+    PRINT(
+        "The boot settings of this port could not be read from the adapter; they are not "
+        "written.\n");
+    LOG_ERROR("inst %u boot settings not written: their read gave 0x%x\n", instance,
+              hba->bootcodeReadStatus);
+    return CORE_ERR_SETBOOTCODE;
+  }
   dump_HBABOOTCODE(instance, kAdapterDumpLevel, bootcode, "Dump before call RVSetBootcodeInfoV2");
   int32_t rc = CORE_STATUS_GOOD;
   const RVXGT_STATUS info = RVSetBootcodeInfo(hba->device, &bootcode->BootcodeData);

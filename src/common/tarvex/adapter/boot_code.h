@@ -21,7 +21,8 @@ inline constexpr uint32_t kOldStyleManual = 2;
 /// Stores old-style mode 1 (disabled) or 2 (manual) in the copy and marks it; 100 for another
 /// mode (nothing changed), 103 without record.
 int32_t setOldStyleBootcodeFlags(hbaEntry_t* hba, uint32_t mode);
-/// Writes the copy to the adapter, with its DHCP part when `writeDhcp`; 0, 169 or 139.
+/// Writes the copy to the adapter, with its DHCP part when `writeDhcp`; 0, 169 or 139. A copy
+/// whose last read failed (`bootcodeReadStatus`) is not written: 139.
 int32_t hbaBootcode_SetBootcode(uint32_t instance, HBABOOTCODE* bootcode, uint32_t writeDhcp);
 /// The boot step of a factory-defaults restore on a converged port: boot disabled, no boot
 /// targets, no DHCP IDs, written at once. 0 (also when nothing applies), 100 when a step failed,

@@ -158,10 +158,12 @@ RVXGT_STATUS readIsnsSettings(hbaEntry_t& hba, uint32_t index) {
                 "RVGet_iSNSDiscoveryConfig", index);
 }
 
-/// Step 12: the boot code, none of whose statuses decides anything.
+/// Step 12: the boot code, none of whose statuses decides whether the port stays. A failed read
+/// is kept in the record, so that a copy that is not the adapter's is never written back.
 void readBootcode(hbaEntry_t& hba, uint32_t index) {
   BootcodeData& data = hba.BootcodeInfo.BootcodeData;
   const auto model = static_cast<int32_t>(hba.hbaModel);
+  hba.bootcodeReadStatus = RVXGT_NONE;
   if (OSD_FWSupportsReadBootcode(hba.PortalInfo.FWVersion, model) != 0) {
     data.BootcodeValid = BOOTCODE_FW_NOT_PERMITTED;
     return;
@@ -174,13 +176,15 @@ void readBootcode(hbaEntry_t& hba, uint32_t index) {
   const RVXGT_STATUS status = RVGetBootcodeInfo(hba.device, &data);
   LOG_TRACE("RVGetBootcodeInfo device index %u status 0x%x valid %u\n", index, status,
             data.BootcodeValid);
+  hba.bootcodeReadStatus = status;
   if (status != RVXGT_NONE || data.BootcodeValid == 0) return;
   if (OSD_BootcodeSupported(data.MajorVer, data.MinorVer, model) != 0) {
     data.BootcodeValid = BOOTCODE_VERSION_NOT_SUPPORTED;
   }
   if (hbaVersionCheck_BootcodeDhcpWithModel(hba.hbaModel, &hba) == 0) {
-    traced(RVGetBootcodeDhcp(hba.device, &hba.BootcodeInfo.BootcodeDhcpData), "RVGetBootcodeDhcp",
-           index);
+    hba.bootcodeReadStatus =
+        traced(RVGetBootcodeDhcp(hba.device, &hba.BootcodeInfo.BootcodeDhcpData),
+               "RVGetBootcodeDhcp", index);
   }
 }
 

@@ -51,7 +51,8 @@ RVXGT_STATUS traced(RVXGT_STATUS status, const char* call, uint32_t instance) {
   return status;
 }
 
-/// Step 6 of the re-read: the boot code, whose statuses decide nothing.
+/// Step 6 of the re-read: the boot code, whose statuses decide nothing about the re-read; a
+/// failed read is kept in the record, so that the copy it left is never written back.
 void rereadBootcode(hbaEntry_t& hba) {
   BootcodeData& data = hba.BootcodeInfo.BootcodeData;
   const auto model = static_cast<int32_t>(hba.hbaModel);
@@ -61,12 +62,13 @@ void rereadBootcode(hbaEntry_t& hba) {
   }
   const RVXGT_STATUS status = RVGetBootcodeInfo(hba.device, &data);
   LOG_TRACE("RVGetBootcodeInfo status 0x%x valid %u\n", status, data.BootcodeValid);
+  hba.bootcodeReadStatus = status;
   if (status != RVXGT_NONE || data.BootcodeValid == 0) return;
   if (OSD_BootcodeSupported(data.MajorVer, data.MinorVer, model) != 0) {
     data.BootcodeValid = BOOTCODE_VERSION_NOT_SUPPORTED;
   }
   if (hbaVersionCheck_BootcodeDhcpWithModel(hba.hbaModel, &hba) == 0) {
-    RVGetBootcodeDhcp(hba.device, &hba.BootcodeInfo.BootcodeDhcpData);
+    hba.bootcodeReadStatus = RVGetBootcodeDhcp(hba.device, &hba.BootcodeInfo.BootcodeDhcpData);
   }
 }
 

@@ -208,7 +208,10 @@ struct hbaEntry_t {
   HBAISCSINODE NodeInfo;
   HBACHAPTBL ChapTbl;
   HBABOOTCODE BootcodeInfo;
-  uint32_t bootcodeEnabledAtLoad;      ///< 1: boot was enabled when the port was loaded
+  uint32_t bootcodeEnabledAtLoad;  ///< 1: boot was enabled when the port was loaded
+  /// The status of the last read of the boot settings (load or re-read); while it is not 0 the
+  /// copy in `BootcodeInfo` is not the adapter's and is never written back.
+  RVXGT_STATUS bootcodeReadStatus;
   std::unique_ptr<TGTENTRY[]> TgtTbl;  ///< kTargetSlots slots, allocated on the first target load
   std::unique_ptr<sendTarget_t> sendTgtList;
   std::unique_ptr<discoTargetList_t> discoTgtList;
