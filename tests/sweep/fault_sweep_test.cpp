@@ -50,6 +50,19 @@ std::vector<NamedCase> sweepCases(int port, int other) {
   const std::vector<std::string> addChap{"-addchap", p, "sweepuser", "SweepSecret123"};
   const std::vector<std::string> addTarget{"-pa", p, kPortal, "-INAME",
                                            "iqn.2026-01.example.store:disk0"};
+  // The source port of an import differs from the destination in every set; its adapter-level
+  // values change again after the save, so that the set H of the same adapter has work to do.
+  const std::vector<std::vector<std::string>> importSource{
+      {"-n", o, "KATO", "77", "IALS", "source"},
+      {"-nh", o, "HBAALIAS", "source", "HBATCPMWS", "16384"},
+      {"-sbootcodevid", o, "srcvid"},
+      {"-addchap", o, "srcuser", "SourceSecret12"},
+      {"-pa", o, kPortal},
+      {"-save", saved},
+      {"-nh", o, "HBAALIAS", "changed"}};
+  auto importCase = [&](const char* letters) {
+    return SweepCase{importSource, {"-import", p, o, letters, saved}, port, other};
+  };
   return {
       {"n", {{}, {"-n", p, "KATO", "55", "IALS", "swept"}, port, other}},
       {"pa", {{}, addTarget, port, other}},
@@ -60,16 +73,23 @@ std::vector<NamedCase> sweepCases(int port, int other) {
       {"netconf", {{}, {netconf, p, "-IP", "192.0.2.77", "-IPNM", "255.255.255.0"}, port, other}},
       {"isns", {{}, {isns, p, kIsnsServer}, port, other}},
       {"rdh", {{{"-n", p, "KATO", "55"}, addChap}, {"-rdh", p, "A"}, port, other}},
-      {"import",
-       {{{"-n", o, "KATO", "77", "IALS", "source"},
-         {"-addchap", o, "srcuser", "SourceSecret12"},
-         {"-pa", o, kPortal},
-         {"-save", saved}},
-        {"-import", p, o, "A", saved},
-        port,
-        other}},
+      {"import", importCase("A")},
       {"f", {{}, {"-f", p, image(port, "firmware"), "reset"}, port, other}, kFlashStride},
       {"bootcode", {{}, {"-bootcode", p, image(port, "bootcode")}, port, other}, kFlashStride},
+      // The other parameter sets of the import, alone and together (B goes only with T), and an
+      // image written without the reset. Only the whole sweep runs these.
+      {"import-h", importCase("H")},
+      {"import-n", importCase("N")},
+      {"import-i", importCase("I")},
+      {"import-f", importCase("F")},
+      {"import-c", importCase("C")},
+      {"import-t", importCase("T")},
+      {"import-tb", importCase("TB")},
+      {"import-hn", importCase("HN")},
+      {"import-if", importCase("IF")},
+      {"import-ct", importCase("CT")},
+      {"import-nctb", importCase("NCTB")},
+      {"f-noreset", {{}, {"-f", p, image(port, "firmware"), "noreset"}, port, other}, kFlashStride},
   };
 }
 
@@ -118,16 +138,21 @@ TEST(FaultSweep, AddedChapEntryOfAFirstGenerationPort) {
   expectSoundSweep(findCase(cases, "addchap"), {200, 0, 1});
 }
 
-/// Requests that once found a fault, each replayed alone: the command, the port and the request.
+/// Requests that once found a fault, each replayed alone: the command, the port, the request and
+/// whether the sound run fails (else it leaves the undisturbed run's state).
 struct ReplayedFault {
   const char* command;
   int port;
   int64_t request;
+  bool fails;
 };
 constexpr ReplayedFault kReplayedFaults[] = {
     // The boot-settings read of the load: the restore's boot step must not write the cleared
     // copy (it left the DHCP settings stale and reported success).
-    {"rdh", kConvergedPort, 54},
+    {"rdh", kConvergedPort, 54, true},
+    // The portal read of the re-read after the first commit: the port must keep its firmware
+    // version for the second commit (with a cleared one it wrote other boot DHCP settings).
+    {"import-n", kConvergedPort, 366, false},
 };
 
 TEST(FaultSweep, RequestsThatOnceFoundAFault) {
@@ -138,7 +163,7 @@ TEST(FaultSweep, RequestsThatOnceFoundAFault) {
         replayRequest(scratchPath("replay"), findCase(cases, fault.command), fault.request);
     EXPECT_EQ(finding.problem, "");
     EXPECT_FALSE(finding.exempt);
-    EXPECT_NE(finding.status, 0);
+    EXPECT_EQ(finding.status != 0, fault.fails);
   }
 }
 

@@ -223,11 +223,19 @@ int32_t HBA_RefreshByInst(uint32_t instance) {
     if (loaded != 0) return loaded;
   }
   RVXGT_STATUS status = RVXGT_NONE;
-  status |= traced(RVGetHbaDeviceNodePropertyiSCSI(hba->device, &hba->NodeInfo),
-                   "RVGetHbaDeviceNodePropertyiSCSI", instance);
-  status |= traced(
-      RVGetHbaDevicePortalPropertyiSCSI(hba->device, hba->NodeInfo.PortNumber, &hba->PortalInfo),
-      "RVGetHbaDevicePortalPropertyiSCSI", instance);
+  // The property reads clear their record before they ask: a failed one keeps what the port
+  // held, whose firmware version, serial number and address the next save and its gates use.
+  HBAISCSINODE node{};
+  const RVXGT_STATUS nodeStatus = traced(RVGetHbaDeviceNodePropertyiSCSI(hba->device, &node),
+                                         "RVGetHbaDeviceNodePropertyiSCSI", instance);
+  if (nodeStatus == RVXGT_NONE) hba->NodeInfo = node;
+  status |= nodeStatus;
+  HBAISCSIPORTAL portal{};
+  const RVXGT_STATUS portalStatus =
+      traced(RVGetHbaDevicePortalPropertyiSCSI(hba->device, hba->NodeInfo.PortNumber, &portal),
+             "RVGetHbaDevicePortalPropertyiSCSI", instance);
+  if (portalStatus == RVXGT_NONE) hba->PortalInfo = portal;
+  status |= portalStatus;
   status |= HBA_readLinkConfig(hba);
   hba->portConfigParams.taskMgmtTimeOutModified = 0;
   // A block whose read failed keeps what the port held: a cleared copy taken for its settings
