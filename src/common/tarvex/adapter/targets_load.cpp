@@ -84,9 +84,16 @@ RVXGT_STATUS HBA_LoadDDBs(uint32_t instance, uint8_t mode) {
     LOG_TRACE("inst %u RVGetHbaDevicePortalPropertyiSCSI failed rc=0x%x\n", instance, rc);
   }
   uint32_t count = 0;
+  // Without the number of entries every slot is read: stopping after slot 0 would leave the
+  // adapter's targets out of the table, and their slots would be offered as free.
+  bool countKnown = true;
   if (const RVXGT_STATUS rc = RVGetDDBEntryNum(device, &count); rc != 0) {
     LOG_TRACE("inst %u RVGetDDBEntryNum failed rc=0x%x\n", instance, rc);
     count = 0;
+    countKnown = false;
+  }
+  for (uint32_t index = 0; index < kTargetSlots; ++index) {
+    hba->TgtTbl[index].ActionFlags &= ~kTgtActionUnread;
   }
 
   const bool acb = hba->IFW != nullptr && hba->IFW->acbSupported != 0;
@@ -109,6 +116,7 @@ RVXGT_STATUS HBA_LoadDDBs(uint32_t instance, uint8_t mode) {
     if (read != RVXGT_NONE) {
       LOG_TRACE("inst %u read of entry %u failed rc=0x%x\n", instance, index, read);
       if (status == RVXGT_NONE) status = read;
+      hba->TgtTbl[index].ActionFlags |= kTgtActionUnread;
     }
     if (read == RVXGT_NONE && entry.DeviceState != kDeviceUnassigned) {
       TGTENTRY& slot = hba->TgtTbl[index];
@@ -116,6 +124,10 @@ RVXGT_STATUS HBA_LoadDDBs(uint32_t instance, uint8_t mode) {
       slot.CurrentIPInfo.reset(new (std::nothrow) DDB_CURRENT_IP());
       if (slot.dev == nullptr || slot.CurrentIPInfo == nullptr) {
         slot = TGTENTRY{};
+        // This slot and the ones after it were not taken in.
+        for (uint32_t rest = index; rest < slots; ++rest) {
+          hba->TgtTbl[rest].ActionFlags |= kTgtActionUnread;
+        }
         return CORE_ERR_MEM_FAIL;
       }
       ++placed;
@@ -128,7 +140,7 @@ RVXGT_STATUS HBA_LoadDDBs(uint32_t instance, uint8_t mode) {
         }
       }
     }
-    if (placed == count) break;
+    if (countKnown && placed == count) break;
   }
   HBA_loadisnsTgts(hba, device, instance);
   return status;

@@ -192,12 +192,13 @@ int32_t HBATGT_print_input_debug_info() { return 0; }
 namespace {
 
 /// The first editable persistent slot from slot 2 on that is empty or unassigned, other than
-/// `skip`; -1 when none. Changes nothing.
+/// `skip` and other than a slot the last load could not read; -1 when none. Changes nothing.
 int32_t firstFreeSlot(const TGTENTRY* table, hbaEntry_t* hba, uint32_t skip) {
   const uint32_t limit = HBATGT_persistentLimit(static_cast<uint32_t>(hba->tableInst));
   for (uint32_t slot = kFirstNewTargetSlot; slot < limit; ++slot) {
     if (slot == skip || hbaTgt_TgtEditable(slot, hba) != kTgtEditable) continue;
     const TGTENTRY& tgt = table[slot];
+    if ((tgt.ActionFlags & kTgtActionUnread) != 0) continue;
     if (!tgt.dev || tgt.dev->DeviceState == kDeviceUnassigned) return static_cast<int32_t>(slot);
   }
   return -1;

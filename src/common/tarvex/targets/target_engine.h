@@ -68,8 +68,13 @@ void displayLLAddress_v2(const FW* image);
 /// An empty hook; 0.
 int32_t HBATGT_print_input_debug_info();
 
+/// `ActionFlags` of a slot whose entry the last table load could not read: the adapter may hold
+/// a target there, so the slot is never taken as free. The next load that reads it clears it.
+inline constexpr uint32_t kTgtActionUnread = 0x400;
+
 /// A free persistent slot from 2 on (below 512 on converged adapters, else 64) that is editable
-/// and empty or unassigned (an unassigned entry is freed and its mark cleared); -1 when none.
+/// and empty or unassigned (an unassigned entry is freed and its mark cleared), never one marked
+/// kTgtActionUnread; -1 when none.
 int32_t HBATGT_findIdx(TGTENTRY* table, uint32_t persistent, hbaEntry_t* hba);
 /// Binds, moves (`newSlot` another slot or kReIndexAnySlot) or unbinds a slot by marking it; a
 /// twin of the same name and ISID gets a new ISID qualifier. 0; 100 (no port, table or entry); 111

@@ -17,6 +17,7 @@
 #include "loaded_ports.h"
 #include "ports/port_table.h"
 #include "sim_control.h"
+#include "targets/target_engine.h"
 
 namespace {
 
@@ -80,6 +81,36 @@ TEST_F(TargetsLoad, AFailedReadOfAnySlotIsTheLoadsResultThoughLaterReadsSucceed)
     }
     EXPECT_TRUE(middleDropped) << "no case failed the read of slot 5 alone";
     EXPECT_EQ(HBA_LoadDDBs(port, mode), RVXGT_NONE);
+  }
+}
+
+// A load that could not read the number of entries or a slot must not leave an occupied slot
+// looking free: a new target placed there would overwrite the adapter's entry at the next save.
+TEST_F(TargetsLoad, ASlotTheLoadCouldNotReadIsNeverOfferedAsFree) {
+  for (const char* model : {"J327", "Y623"}) {
+    SCOPED_TRACE(model);
+    hbaEntry_t& hba = loadFirstPortOf(model);
+    const auto port = static_cast<uint32_t>(hba.tableInst);
+    // Slots 0 and 1 stay empty, so that a load ending after slot 0 sees no target at all.
+    for (uint32_t index : {2u, 3u}) ASSERT_TRUE(simctl::addTarget(port, index, index - 2));
+    constexpr uint32_t kCommandsTried = 12;
+    for (uint32_t passing = 0; passing < kCommandsTried; ++passing) {
+      SCOPED_TRACE(testing::Message() << "command " << passing);
+      ASSERT_TRUE(simctl::failMailbox(port, 1, passing));
+      const RVXGT_STATUS status = HBA_LoadDDBs(port, 'r');
+      ASSERT_TRUE(simctl::failMailbox(port, 0, 0));
+      ASSERT_NE(hba.TgtTbl, nullptr);
+      if (status == RVXGT_NONE) {
+        EXPECT_NE(hba.TgtTbl[2].dev, nullptr);
+        EXPECT_NE(hba.TgtTbl[3].dev, nullptr);
+      }
+      const int32_t free = HBATGT_findIdx(hba.TgtTbl.get(), 1, &hba);
+      EXPECT_TRUE(free != 2 && free != 3) << "slot " << free << " offered";
+    }
+    // A whole load takes the marks away again.
+    ASSERT_EQ(HBA_LoadDDBs(port, 'r'), RVXGT_NONE);
+    EXPECT_EQ(HBATGT_findIdx(hba.TgtTbl.get(), 1, &hba), 4);
+    unloadPorts();
   }
 }
 
