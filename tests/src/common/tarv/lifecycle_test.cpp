@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/sem.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "core/program_state.h"
 #include "core/trace.h"
 #include "framework/cmdline_parser.h"
+#include "osdep/access_lock.h"
 #include "program_copy.h"
 #include "support/scratch.h"
 #include "tarv/tarv.h"
@@ -198,6 +200,31 @@ TEST(Lifecycle, TheSaveLevelIsKeptForTheHost) {
   EXPECT_EQ(tarv_getGVarsPointer()->saveLevel, 2u);
   EXPECT_EQ(tarv_CleanGlobalVars(), TARV_STATUS_SUCCESS);
   EXPECT_EQ(tarv_getGVarsPointer()->saveLevel, 0u);
+}
+
+TEST(Lifecycle, TheNewFirmwareArrangementIsTheConfigFilesChoice) {
+  CfgSwitch& choice = cfg_get_trace_cfg_values()->iscsi_cli_trace_config_27_code;
+  const CfgSwitch kept = choice;
+  struct Case {
+    uint8_t active;
+    const char* text;
+    uint8_t expected;
+  };
+  for (const Case& c : {Case{0, "1", 0}, Case{1, "1", 1}, Case{1, "0", 0}, Case{1, "2x", 2}}) {
+    choice.active = c.active;
+    copyText(choice.text, c.text);
+    EXPECT_EQ(tarv_UseNew_FW_arrangement(), c.expected) << int(c.active) << c.text;
+  }
+  choice = kept;
+}
+
+TEST(Lifecycle, TheLockRepairEndedByTheEndOfInputKeepsTheSet) {
+  // The first run makes the set if it is missing; the second finds it and asks.
+  for (int run = 0; run < 2; ++run) {
+    typeInput("");
+    EXPECT_EQ(tarv_KillSemaphore(), 0);
+    EXPECT_GE(semget(g_AccessMutexKey, 0, 0), 0) << run;
+  }
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
 // The adapter record on the simulated host: its fields and limits, the chip version names of a
 // J315, a failed chip read, and the current port left alone; the adapter reset, the DCBX saves and
 // the update of every adapter refused to a user who may not write adapters; the card versions of
-// an empty slot.
+// an empty slot; the DCBX dialogs and displays and the information screens of a port.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "access/identity.h"
 #include "adapter_info_record.h"
 #include "base/status.h"
 #include "control/sim_control.h"
@@ -16,6 +17,7 @@
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "src/common/tarv/adapter_exports/loaded_library.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -190,6 +192,82 @@ TEST_F(AdapterInfoExports, PlainExportsWithoutWork) {
   EXPECT_EQ(tarv_InstallHBADriverAllAdaptersInteractive(port), 0);
   EXPECT_EQ(HBA_getCurrentInstance(), int32_t(port));
   EXPECT_EQ(tarv_RetrieveFWCrashRecord(port, nullptr), TARV_STATUS_INVALID_CALL_PARAMETER);
+}
+
+TEST_F(AdapterInfoExports, TheRemainingDcbxAndInformationExportsRunTheirScreens) {
+  // The IEEE settings are a Y734's, which the load admits only with the library's feature word.
+  const IRVApiFeatures features = g_IRVApiFeatures;
+  g_IRVApiFeatures = {0, kM2AcceptY734};
+  ASSERT_EQ(tarv_ReLoadAdapters(1), 0);
+  uint32_t count = 0;
+  ASSERT_EQ(tarv_GetDiscoveredAdaptersInfo(&count, records_, kListRoom), 0);
+  count_ = count;
+  struct Case {
+    const char* model;
+    int32_t (*call)(uint32_t);
+    const char* typed;
+    int32_t result;
+    const char* shown;
+  };
+  const Case cases[] = {
+      // The dialog fills the port's copy only; the displays read the adapter.
+      {"Y734", tarv_ConfigureIEEEDCBXPortSettingsInteractive, "false\nfalse\nfalse\ntrue\n", 0,
+       "IEEE DCBX Enable(true,false)[true]:ETS Configuration Willing(true,false)[true]:"},
+      {"Y734", tarv_DisplayIEEEDCBXPortSettingsInteractive, "", 0,
+       "Display IEEE DCBX Port Settings\n"},
+      {"Y734", tarv_DisplayiSCSIIEEEDCBxPortInformationInteractive, "", 0,
+       "IEEE DCBxEnabled   : true\nETS Config Willing : true\nPFC Config Willing : true\n"
+       "Make Recommendation: false\n"},
+      {"Y623", tarv_DisplayiSCSIRAWTLVPortInformationInteractive, "", 0,
+       " - OXEY623D\n-----------------------------------------------------------------\n\n"
+       "DCBX TLV (Type-Length-Value) Data\n"},
+      {"Y623", tarv_ConfigureDCBXPortSettingsInteractive, "", 100,
+       "DCBX Enable(true,false)[true]:"},
+      {"Y512", tarv_DisplayGeneralSystemInformationIntearactive, "", 0,
+       "Host Name   : tarvsim\nHost Version: 6.1.0-tarvsim\nHost Type   : Linux\n"
+       "User Type   : Privileged; Adapter setup allowed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const uint32_t port = instanceOf(c.model);
+    typeInput(c.typed);
+    std::string shown;
+    EXPECT_EQ(printedBy([&] { return c.call(port); }, &shown), c.result) << shown;
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    EXPECT_EQ(HBA_getCurrentInstance(), int32_t(port));
+  }
+  const hbaDcbxSettings_t& copy = HBA_getHBA(int32_t(instanceOf("Y734")))->dcbxSettings;
+  EXPECT_EQ(copy.IEEEDCBxEnabled, 0);
+  EXPECT_EQ(copy.MakeRecommendation, 1);
+  g_IRVApiFeatures = features;
+
+  // The two information screens print to the output as it stands, not to the one they are given.
+  struct Screen {
+    int32_t (*call)(uint32_t, const TARV_OUTPUT*);
+    bool bothPorts;  ///< the adapter view lists the MAC address of either port
+  };
+  const uint32_t y512 = instanceOf("Y512");
+  for (const Screen& c : {Screen{tarv_GetiSCSIPortInfoFormatted, false},
+                          Screen{tarv_GetAdapterInfoFormatted, true}}) {
+    TARV_OUTPUT silent{};
+    silent.mode = TARV_OUTPUT_SILENT;
+    std::string shown;
+    EXPECT_EQ(printedBy([&] { return c.call(y512, &silent); }, &shown), 0);
+    EXPECT_NE(shown.find("Adapter Model            : OXEY512D\n"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("MAC Address 2            : 02-7A-52-01-00-01\n") != std::string::npos,
+              c.bothPorts)
+        << shown;
+    EXPECT_EQ(shown.find("PCI Function Number      : ") != std::string::npos, !c.bothPorts)
+        << shown;
+  }
+  std::string vpd;
+  EXPECT_EQ(report(
+                [&](const TARV_OUTPUT* output) {
+                  return tarv_GetAdapterVPDInformationFormatted(y512, output);
+                },
+                &vpd),
+            0);
+  EXPECT_NE(vpd.find("Part Number                    : EY512-2P\n"), std::string::npos) << vpd;
 }
 
 }  // namespace

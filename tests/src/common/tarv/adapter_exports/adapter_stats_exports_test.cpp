@@ -1,11 +1,13 @@
 // The statistics of a port as key/value pairs, split from a report and taken from the simulated
-// host; the adapter-level parameter dialogue asking the groups of each model, and their display.
+// host; the adapter-level parameter dialogue asking the groups of each model, and their display;
+// the three software resets of the statistics.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "control/sim_control.h"
 #include "params/suphba_table.h"
 #include "ports/port_table.h"
 #include "src/common/tarv/adapter_exports/loaded_library.h"
@@ -16,6 +18,8 @@ namespace {
 
 constexpr uint8_t kUntouched = 0x5A;
 constexpr uint32_t kNoPort = 40;
+/// The words of a simulated port's statistics block.
+constexpr uint32_t kStatisticsWords = 131;
 
 /// A report of ten statistics, laid out as the statistics display prints them.
 std::string tenStatistics() {
@@ -146,6 +150,77 @@ TEST_F(AdapterStatsExports, ParameterDisplayNeedsAPort) {
                 &shown),
             0);
   EXPECT_NE(shown.find(suphbaTable[kSupHbaAlias].optionName), std::string::npos) << shown;
+}
+
+/// Whether every counter line of a statistics report shows 0; false for a report without one.
+bool everyCounterZero(const std::string& report) {
+  size_t counters = 0;
+  for (size_t at = 0; at < report.size();) {
+    const size_t end = report.find('\n', at);
+    const std::string line = report.substr(at, end - at);
+    at = end == std::string::npos ? report.size() : end + 1;
+    const size_t colon = line.find(" : ");
+    if (colon == std::string::npos) continue;
+    ++counters;
+    if (line.substr(colon + 3) != "0") return false;
+  }
+  return counters > 0;
+}
+
+TEST_F(AdapterStatsExports, EachSoftwareResetZeroesTheCountersItsDisplayShows) {
+  const uint32_t port = instanceOf("J339");
+  const uint8_t sinceReset = 1;
+  const auto hbaReport = [&] {
+    std::string text;
+    EXPECT_EQ(::report(
+                  [&](const TARV_OUTPUT* output) {
+                    return tarv_GetAdapterLevelStatisticsFormatted(port, &sinceReset, output);
+                  },
+                  &text),
+              0);
+    return text;
+  };
+  const auto portReport = [&] {
+    std::string text;
+    EXPECT_EQ(printedBy([&] { return tarv_DisplayPortStatisticsInteractive(port); }, &text), 0);
+    return text;
+  };
+  const int unused = 0;
+  struct Case {
+    const char* name;
+    int32_t (*reset)(uint32_t, const void*);
+    bool hbaLevel;  ///< the HBA-level report shows what it zeroes; else the port display
+  };
+  const Case cases[] = {
+      {"adapter level",
+       [](uint32_t instance, const void* given) {
+         return tarv_ResetAdapterLevelStatistics(instance, given);
+       },
+       false},
+      {"port level",
+       [](uint32_t instance, const void*) { return tarv_ResetPortLevelStatistics(instance); },
+       false},
+      {"HBA level",
+       [](uint32_t instance, const void*) { return tarv_ResetHBALevelStatistics(instance); }, true},
+  };
+  uint64_t round = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // New counters since the last baseline.
+    uint8_t block[kStatisticsWords * 8] = {};
+    ++round;
+    for (uint32_t word = 0; word < kStatisticsWords; ++word) {
+      const uint64_t value = word + round;
+      memcpy(block + 8 * word, &value, sizeof value);
+    }
+    ASSERT_TRUE(
+        simctl::setStatistics(static_cast<uint32_t>(HBA_getHBA(int32_t(port))->driverInst), block));
+    const auto shown = [&] { return c.hbaLevel ? hbaReport() : portReport(); };
+    EXPECT_FALSE(everyCounterZero(shown())) << shown();
+    EXPECT_EQ(c.reset(port, &unused), 0);
+    EXPECT_TRUE(everyCounterZero(shown())) << shown();
+  }
+  EXPECT_EQ(tarv_ResetAdapterLevelStatistics(port, nullptr), TARV_STATUS_INVALID_CALL_PARAMETER);
 }
 
 }  // namespace

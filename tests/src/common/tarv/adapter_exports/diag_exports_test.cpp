@@ -1,6 +1,6 @@
 // The diagnostic exports on the simulated host: each guard refuses with its own text and does
 // nothing, the ARP display's own switch comes before its guard, the link state export, and the
-// handlers reached through the exports.
+// handlers reached through the exports, among them the record dumps into a named file.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -118,6 +118,41 @@ TEST_F(DiagExports, HandlersRunOnTheSelectedPort) {
   EXPECT_NE(shown.find("Enter the filename to save the connection error log to:"),
             std::string::npos);
   EXPECT_EQ(fileText(path), "");
+}
+
+TEST_F(DiagExports, TheRecordDumpsAndTheBufferTestRunTheirDialogs) {
+  struct Case {
+    const char* model;
+    int32_t (*call)(uint32_t);
+    const char* file;  ///< the name typed at the prompt, in the scratch folder; null: none
+    const char* typed;
+    int32_t result;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"J315", tarv_RetrieveFWCrashRecordInteractive, "crash.bin", "", 0,
+       "What is the filename you would like to save the crash record to? "},
+      {"Y512", tarv_RetrieveFWFlashAndNVRAMRecordInteractive, "flash.bin", "", 0,
+       "What is the filename you would like to save this Host FW Flash to? "},
+      // The simulated firmware holds no core dump until a case gives it one.
+      {"Y512", tarv_RetrieveFWCoredumpRecordInteractive, "core.bin", "", 102,
+       "What is the filename you would like to save this Host CoreDump to? There currently is no "
+       "valid dump information available for this adapter.\n"},
+      {"Y512", tarv_PerformReadWriteBufferTestInteractive, nullptr, "n\n", 0,
+       "Do you wish to proceed? "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const uint32_t port = instanceOf(c.model);
+    const std::string path = c.file != nullptr ? scratchPath(c.file) : "";
+    typeInput(c.file != nullptr ? path + "\n" : c.typed);
+    std::string shown;
+    EXPECT_EQ(printedBy([&] { return c.call(port); }, &shown), c.result) << shown;
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    if (c.file != nullptr) {
+      EXPECT_EQ(fileText(path).empty(), c.result != 0) << shown;
+    }
+  }
 }
 
 }  // namespace

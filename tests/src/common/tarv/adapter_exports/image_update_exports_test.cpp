@@ -1,6 +1,7 @@
 // The image update exports on the simulated host: a user without write privilege is refused before
 // anything is asked, selected or written; updates with a typed or a given file name; the flash
-// update switches of the config file; and the file-name prompt's refusals.
+// update switches of the config file; the file-name prompt's refusals; and the component versions
+// of an image file and of its bytes.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -219,6 +220,26 @@ TEST_F(ImageUpdates, TheMiniDumpExportsSelectThePort) {
             0);
   EXPECT_NE(shown.find("Successfully saved the Mini Dump Capture Mask values."), std::string::npos)
       << shown;
+}
+
+TEST_F(ImageUpdates, TheVersionsOfAnImageFileAndOfTheSameBytesAgree) {
+  const std::string path = image("Y512", false);
+  const std::string bytes = fileText(path);
+  TARV_SUBCOMPONENT_VERSIONS fromFile{};
+  TARV_SUBCOMPONENT_VERSIONS fromBuffer{};
+  EXPECT_EQ(tarv_GetFileFlashVersions(&fromFile, path.c_str()), RVXGT_NONE);
+  EXPECT_EQ(
+      tarv_GetBufferFlashVersions(uint32_t(bytes.size()),
+                                  reinterpret_cast<const uint8_t*>(bytes.data()), &fromBuffer),
+      RVXGT_NONE);
+  EXPECT_STREQ(fromFile.MultiBootVersion, "9.09.09");
+  EXPECT_STREQ(fromFile.BootLoader, "9.9.9");
+  EXPECT_EQ(memcmp(&fromFile, &fromBuffer, sizeof fromFile), 0);
+  // A file that is not there, and no bytes.
+  EXPECT_NE(tarv_GetFileFlashVersions(&fromFile, scratchPath("none.bin").c_str()), RVXGT_NONE);
+  EXPECT_EQ(
+      tarv_GetBufferFlashVersions(0, reinterpret_cast<const uint8_t*>(bytes.data()), &fromBuffer),
+      RVXGT_INVALID_PARAMETER);
 }
 
 }  // namespace

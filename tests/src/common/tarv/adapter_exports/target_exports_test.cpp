@@ -10,6 +10,7 @@
 #include "ports/capabilities.h"
 #include "ports/port_table.h"
 #include "support/scratch.h"
+#include "support/tarvex_run.h"
 #include "tarv/tarv.h"
 
 namespace {
@@ -132,6 +133,93 @@ TEST_F(TargetExports, TheReportsAndDialoguesRunOnTheChosenPort) {
   EXPECT_EQ(printedBy([&] { return tarv_DisableATargetInteractive(port); }, &shown), 0);
   EXPECT_TRUE(holds(shown, "Target disable complete.\n")) << shown;
   EXPECT_EQ(simctl::targetState(port, kSlot), int64_t(kDeviceNoConnection));
+}
+
+TEST_F(TargetExports, EachRemainingTargetChapAndDiscoveryExportRunsItsItem) {
+  const uint32_t port = instanceOf("Y623");
+  ASSERT_TRUE(simctl::addTarget(port, kSlot, 0));
+  ASSERT_EQ(HBA_LoadDDBs(port, 'r'), 0u);
+  struct Case {
+    int32_t (*interactive)(uint32_t);
+    int32_t (*formatted)(uint32_t, const TARV_OUTPUT*);
+    const char* typed;
+    int32_t result;
+    const char* shown;   ///< a part of what it printed
+    const char* absent;  ///< a text it must not print, or null
+  };
+  // The rows run in order on one port, each on what the rows before it left.
+  const Case cases[] = {
+      // CHAP entries: added, listed, edited, linked, the default BIDI entry, deleted.
+      {tarv_AddACHAPEntryInteractive, nullptr, "x-entry\nx-secret-123\noff\n", 0,
+       "CHAPName [] :CHAPSecret [] :Set CHAP as Bidi entry [off] :", nullptr},
+      {nullptr, tarv_DisplayCHAPTableFormatted, "", 0, "Entry: 1\n    Name: x-entry\n", nullptr},
+      {tarv_EditACHAPEntryInteractive, nullptr, "1\nrenamed\n\n\n", 0,
+       "CHAPName [x-entry] :", nullptr},
+      // The link answers its last code: the chosen entry's (1).
+      {tarv_AssignACHAPEntryToATargetInteractive, nullptr, "4\n1\nn\n", 1,
+       "Do you want to have bidi authentication? [y/n]: ", nullptr},
+      {nullptr, tarv_DisplayTargetsUsingCHAPEntriesFormatted, "", 0,
+       "Target ID: 4 IP: 192.0.2.100 Port: 3260\n    ISCSI Name: iqn.2026-01.example.store:disk0\n"
+       "    Alias: \n    Name: renamed\n",
+       nullptr},
+      {tarv_AddADefaultBIDI_CHAPInteractive, nullptr, "bidi-secret-12\n", 0,
+       "CHAPSecret [] :", "bidi-secret-12"},
+      {nullptr, tarv_DisplayCHAPTableFormatted, "", 0,
+       "Entry: 1 (DEFAULT BIDI CHAP entry)\n    Name: \n    Secret: **************\n"
+       "    This is a BIDI Chap Entry\nEntry: 2\n    Name: renamed\n",
+       "bidi-secret-12"},
+      {tarv_DeleteACHAPEntryInteractive, nullptr, "2\n", 0, "CHAP Entry Number : ", nullptr},
+      {nullptr, tarv_DisplayCHAPTableFormatted, "", 0, "(DEFAULT BIDI CHAP entry)", "renamed"},
+      {tarv_SaveTargetAndCHAPChangesInteractive, nullptr, "", 0, "Save Target/CHAP complete\n",
+       nullptr},
+      // A target disabled, the port read again, and the target enabled.
+      {tarv_DisableATargetInteractive, nullptr, "4\n", 0, "Target disable complete.\n", nullptr},
+      {tarv_EnableATargetInteractive, nullptr, "4\n", 0, "Target enable complete.\n", nullptr},
+      {nullptr, tarv_DisplayAllTargetsWithLUNsFormatted, "", 0,
+       "    ISCSI Name: iqn.2026-01.example.store:disk0\n", nullptr},
+      // Discovery without a send target or a discovered target: each stops at its empty table.
+      {nullptr, tarv_DisplaySendTargetsFormatted, "", 0, "Warning: No targets to display.\n",
+       nullptr},
+      {tarv_MarkSendTargetForReDiscoveryInteractive, nullptr, "", 100, "Invalid target instance\n",
+       nullptr},
+      {tarv_RemoveASendTargetInteractive, nullptr, "", 112, "Warning: No targets to display.\n",
+       nullptr},
+      {tarv_CleanASendTargetInteractive, nullptr, "", 112, "Warning: No targets to display.\n",
+       nullptr},
+      {tarv_LoginAndPersistADiscoveredTargetInteractive, nullptr, "", 112,
+       "No targets to display.\n", nullptr},
+      // Without a console the duplications take the -T option, which is not set.
+      {tarv_DuplicateAPersistentTargetInteractive, nullptr, "", 100, "", nullptr},
+      {tarv_DuplicateADiscoveredTargetInteractive, nullptr, "", 100, "Invalid target instance\n",
+       nullptr},
+      {tarv_ConfigureiSNSInteractive, nullptr, "", 100, "Use iSNS[off]: ", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    typeInput(c.typed);
+    std::string shown;
+    const int32_t rc =
+        c.interactive != nullptr
+            ? printedBy([&] { return c.interactive(port); }, &shown)
+            : report([&](const TARV_OUTPUT* output) { return c.formatted(port, output); }, &shown);
+    EXPECT_EQ(rc, c.result) << shown;
+    EXPECT_TRUE(holds(shown, c.shown)) << shown;
+    if (c.absent != nullptr) {
+      EXPECT_FALSE(holds(shown, c.absent)) << shown;
+    }
+    if (c.interactive == tarv_DisableATargetInteractive) {
+      // Without a console the disable does not read the port again; the caller does.
+      EXPECT_EQ(simctl::targetState(port, kSlot), int64_t(kDeviceNoConnection));
+      EXPECT_EQ(tarv_RefreshPortInstance(0), 0);
+      EXPECT_EQ(HBA_getCurrentInstance(), int32_t(port));
+    }
+  }
+  EXPECT_EQ(simctl::targetState(port, kSlot), int64_t(kDeviceSessionActive));
+  // The save reached the adapter: a new process lists the default BIDI entry alone.
+  const std::string listed =
+      runProgram(simctl::runnerPath(), {"tarvex", "-dspchap", std::to_string(port)}).out;
+  EXPECT_TRUE(holds(listed, "(DEFAULT BIDI CHAP entry)")) << listed;
+  EXPECT_FALSE(holds(listed, "renamed")) << listed;
 }
 
 }  // namespace
