@@ -1,6 +1,6 @@
 // The SendTargets and discovered-target switches of tarvex on the simulated host: a portal added
 // on either generation discovers the three network targets, which a new process finds and logs
-// in; the refusals give their codes and messages.
+// in; the target listings before and after the login; the refusals give their codes and messages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,6 +78,50 @@ TEST(DiscoverySwitches, RefusedLinesGiveTheirCodes) {
   // No refused line left a send target behind.
   const ProgramRun shown = runTarvex({"-stdsp", "0"});
   EXPECT_FALSE(holds(shown.text, "192.0.2.100")) << shown.text;
+}
+
+TEST(DiscoverySwitches, TheTargetListingsOfAPortFollowTheDiscoveryAndTheLogin) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    const char* shown;
+  };
+  // The rows run in order on port 0.
+  const Case cases[] = {
+      {{"-dtdspa", "0"}, 112, "Warning: No targets to display.\n"},
+      {{"-pad", "0"}, 0, "No targets to display.\n"},
+      {{"-stadd", "0", "192.0.2.100"}, 0, "Successfully added a send target.\n"},
+      {{"-dtdspa", "0"},
+       0,
+       "Send Target Discovered Target List\n-------------------------------------\n"
+       "1. hba_no: 0   IP: 192.0.2.100\n    Port: 3260  Target Portal Group ID: 1\n"
+       "    ISCSI Name: iqn.2026-01.example.store:disk0\n"},
+      {{"-tds1", "0"},
+       112,
+       "No persistent targets, that can be set as boot target, to display for hba instance 0.\n"},
+      {{"-dtlia", "0"}, 0, ""},
+      {{"-dtdspa", "0"},
+       0,
+       "Persistent Target List\n---------------------------------\n"
+       "1. Target ID: 2  hba_no: 0   IP: 192.0.2.100    Port: 3260\n"
+       "    ISCSI Name: iqn.2026-01.example.store:disk0\n"},
+      {{"-pad", "0"},
+       0,
+       "Target ID: 4  hba_no: 0   IP: 192.0.2.100    Port: 3260 TGT Instance #: 4\n"
+       "    ISCSI Name: iqn.2026-01.example.store:disk2\n"},
+      {{"-tds1", "0"},
+       0,
+       "\ninst 0 *** Bootable Target(s) ***\n"
+       "Target ID: 2  hba_no: 0   IP: 192.0.2.100    Port: 3260 TGT Instance #: 2\n"},
+      {{"-pad"}, 103, "HBA instance specified is invalid."},
+      {{"-dtdspa"}, 103, "HBA instance specified is invalid."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0] + " " + std::to_string(c.arguments.size()));
+    const ProgramRun run = runTarvex(c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.text;
+    EXPECT_TRUE(holds(run.text, c.shown)) << run.text;
+  }
 }
 
 }  // namespace

@@ -117,6 +117,20 @@ TEST(NetworkSwitches, TheIsnsDisplaysCoverEveryPort) {
   EXPECT_EQ(one.status, 0);
   EXPECT_NE(one.text.find("\ninst 4 *** iSNS Settings ***\n"), std::string::npos) << one.text;
   EXPECT_EQ(runTarvex({"-isns6info", "4", "5"}).status, 100);
+
+  // The IPv6 form shows the same settings, of one port or of every port.
+  const ProgramRun six = runTarvex({"-isns6info", "4"});
+  EXPECT_EQ(six.status, 0) << six.text;
+  EXPECT_NE(six.text.find("\ninst 4 *** iSNS Settings ***\niSNS                     : Disabled.\n"),
+            std::string::npos)
+      << six.text;
+  const ProgramRun every = runTarvex({"-isns6info"});
+  EXPECT_EQ(every.status, 0) << every.text;
+  size_t shown = 0;
+  for (size_t at = every.text.find("*** iSNS Settings ***"); at != std::string::npos;
+       at = every.text.find("*** iSNS Settings ***", at + 1))
+    ++shown;
+  EXPECT_EQ(shown, 11u) << every.text;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The mini-dump mask, port-ready and boot-time switches of tarvex on the simulated host: a setting
-// reaches a new process, and refused words exit with their result.
+// The mini-dump mask, port-ready, boot-time and reset switches of tarvex on the simulated host: a
+// setting reaches a new process, and refused words exit with their result.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,6 +25,12 @@ TEST(PortStateSwitchesRun, EachSwitchReportsOrRefuses) {
       {{"-isready", "40"}, 100, "Specified Port index: \"40\" is invalid."},
       {{"-btime", "0"}, 0, "inst 0 BOOTTIME: "},
       {{"-btime"}, 0, "inst 10 "},
+      // A reset of port 2 resets its adapter, and so both of its ports.
+      {{"-b", "2"},
+       0,
+       "Resetting HBA.  This may take a few minutes.\ninst 2 Waiting for port to be ready\n"
+       "inst 3 Waiting for port to be ready\n"},
+      {{"-b"}, 103, "HBA instance specified is invalid."},
   };
   for (const Case& c : cases) {
     const std::string name = c.arguments[0] + " " + std::to_string(c.arguments.size());

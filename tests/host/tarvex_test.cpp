@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -52,6 +53,28 @@ TEST(Tarvex, ARefusedLineExplainsItselfAndExitsWithItsCode) {
                                "invalid. Please use tarvex -h switch to display proper usage.\n"),
               std::string::npos)
         << outcome.err;
+  }
+}
+
+TEST(TarvexOnSimulatedHost, TheOldHelpAndTheParitySwitches) {
+  struct Case {
+    std::vector<std::string> arguments;
+    const char* out;  ///< the start of standard output
+  };
+  const Case cases[] = {
+      {{"-ho"}, "Syntax:\n    tarvex\n    tarvex <switch> [<options>] [<parameters>]\n\n"},
+      // The parity switches are accepted and do nothing.
+      {{"-parity"}, ""},
+      {{"-parityinfo", "0"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    const ProgramRun run = runTarvex(c.arguments);
+    EXPECT_EQ(run.status, 0) << run.text;
+    EXPECT_EQ(run.out.substr(0, strlen(c.out)), c.out) << run.out;
+    if (c.out[0] == '\0') {
+      EXPECT_EQ(run.out, "");
+    }
   }
 }
 
