@@ -80,3 +80,25 @@ TEST_F(ChapMenu, AnEntryAssignedFromTheMenuIsTheTargetsAfterTheSave) {
 }
 
 }  // namespace
+
+TEST_F(ChapMenu, TheDisplayItemsAndTheDefaultBidiEntry) {
+  struct Case {
+    const char* input;
+    const char* shown;
+  };
+  // Each row runs the menu again on the port the rows before it left.
+  const Case cases[] = {
+      // Add a default BIDI entry, then display the table.
+      {"5\nfirst-entry\nfirst-secret-1\noff\n6\nbidi-secret-12\n1\n",
+       "Entry: 1 (DEFAULT BIDI CHAP entry)\n    Name: \n    Secret: **************\n"
+       "    This is a BIDI Chap Entry\n"},
+      {"3\n", "Targets configured for CHAP:\nNo Targets mapped to CHAP entries.\n"},
+      // A deleted entry is listed only by the display that includes deleted ones.
+      {"8\n2\n2\n", "Deleted entry:\nEntry: 2\n    Name: \n    Secret: \n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    runMenu(kModelY623, c.input);
+    EXPECT_TRUE(shows(c.shown)) << printed();
+  }
+}

@@ -56,6 +56,11 @@ TEST_F(DiscoveryMenu, ItemsAreNumberedUnderTheBannerAndExitLeavesAtOnceWithoutCh
   }
   EXPECT_TRUE(shows("No targets to display.\n")) << "item 1 ran";
   EXPECT_FALSE(shows(kQuestion));
+  // Item 10 shows the port's iSNS settings.
+  clearPrinted();
+  typeInput("10\nE\n");
+  EXPECT_EQ(HBATgtDisco_Menu(), 0u);
+  EXPECT_TRUE(shows("selection: iSNS                     : Disabled.\n")) << printed();
   EXPECT_EQ(hbaTgtDiscoTbl.running, 0u);
 }
 

@@ -1,5 +1,6 @@
 // The level menus on the simulated host: their numbering under the banner, the two that need a
-// current port, the question about pending changes on leaving, and the main menu's way in.
+// current port, the question about pending changes on leaving, the main menu's way in, and the
+// items that list the ports, show the adapter and update every adapter.
 #include "menus/level_menus.h"
 
 #include <gtest/gtest.h>
@@ -18,7 +19,9 @@
 #include "control/sim_control.h"
 #include "core/config.h"
 #include "framework/menu.h"
+#include "image/image_builder.h"
 #include "menus/main_menu.h"
+#include "model/catalogue.h"
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
@@ -156,6 +159,43 @@ TEST_F(LevelMenus, TheMainMenuLeadsIntoTheLevelMenus) {
                            {"Host Level Info & Operations Menu", "main Interactive Menu",
                             "HBA Level Info & Operations Menu", "main Interactive Menu",
                             "PORT Level Info & Operations Menu", "main Interactive Menu"}));
+}
+
+TEST_F(LevelMenus, TheListingInformationAndUpdateItemsDoTheirWork) {
+  makeFirstPortOfModelCurrent(kModelJ339);
+  const std::string missing = scratchPath("missing.bin");
+  const sim::image::ByteBuffer bytes =
+      sim::image::buildFirmwareImage(*sim::findModel("J315"), {3, 9, 9});
+  const std::string image = writeText(scratchPath("j315.bin"),
+                                      {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  struct Case {
+    uint32_t (*enter)();
+    std::string typed;
+    std::vector<const char*> shown;  ///< in order, after the first choice
+  };
+  const Case cases[] = {
+      // The main menu's list of every port.
+      {MM_MainMenu,
+       "5\nE\n",
+       {" 0. HBA: 0 Port: 0 HBA Port Instance: 0 HBA Model: OXEY512D",
+        "10. HBA: 5 Port: 1 HBA Port Instance: 10 HBA Model: OXAJ339"}},
+      {HBA_HBALevelInfoAndOperationsMenu, "1\nE\n", {"Board Type               : OXAJ339\n"}},
+      // The update of every adapter asks for the image file, which must be there.
+      {HBA_HOSTLevelInfoAndOperationsMenu,
+       "3\n" + missing + "\n\nE\n",
+       {"Firmware File Name : Error: The file name entered is invalid or does not exist.\n",
+        "Error: rc=110 (0x6e)\n"}},
+      {HBA_HOSTLevelInfoAndOperationsMenu,
+       "3\n" + image + "\nE\n",
+       {"inst 6 Update of ", "Final statistics:\n", "Successful updates: 1\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    clearPrinted();
+    typeInput(c.typed);
+    EXPECT_EQ(c.enter(), 0u);
+    EXPECT_TRUE(showsInOrder("selection: ", c.shown)) << printed();
+  }
 }
 
 TEST_F(LevelMenus, APortChosenThereKeepsItsOwnSettingsThroughAnEditAndASave) {

@@ -1,5 +1,6 @@
 // The link editor and display on a simulated J327 port, and the factory-defaults dialog: which
-// answers change the link word, which failure is returned, and which answers restore what.
+// answers change the link word, which failure is returned, and which answers restore what; the
+// link menu reached from the port menu, whose save reaches the adapter.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "core/core_errors.h"
 #include "framework/menu.h"
 #include "framework/param_entry.h"
+#include "menus/level_menus.h"
 #include "menus/link_menu.h"
 #include "menus/restore_defaults_dialog.h"
 #include "params/hba_param_table.h"
@@ -23,6 +25,7 @@
 #include "support/loaded_ports_console.h"
 #include "support/scratch.h"
 #include "support/startup.h"
+#include "support/tarvex_run.h"
 
 namespace {
 
@@ -128,6 +131,26 @@ TEST_F(LinkAndDefaults, AnUnprivilegedUserRestoresNothing) {
     EXPECT_EQ(simctl::resetCount(simPort), before) << typed;
     EXPECT_TRUE(shows("User not privileged for this operation.")) << typed;
   }
+}
+
+TEST_F(LinkAndDefaults, TheLinkMenuOfThePortMenuShowsEditsAndSavesTheLink) {
+  const hbaEntry_t& hba = current(kModelJ327);
+  const std::string instance = std::to_string(hba.tableInst);
+  // Display the active link, configure it, save, and leave both menus.
+  typeInput("1\n1\n3\noff\n2\non\nS\nE\nE\n");
+  EXPECT_EQ(HBA_PORTLevelInfoAndOperationsMenu(), 0u);
+  EXPECT_TRUE(showsInOrder(
+      "Port Link Configuration Menu",
+      {"selection: Connection Type          : Copper\n", "Portal Flow Control      : off\n",
+       "Auto-negotiate link speed [on]: ", "PORT Level Info & Operations Menu"}))
+      << printed();
+  // Saved: leaving asked nothing, and a new process reads the edited link.
+  EXPECT_FALSE(shows("pending changes")) << printed();
+  const ProgramRun shown = runProgram(simctl::runnerPath(), {"tarvex", "-lcd", instance});
+  EXPECT_NE(shown.out.find("Portal Flow Control      : on\nAuto-negotiate link speed: off\n"
+                           "Link Speed               : 10 Mbs\n"),
+            std::string::npos)
+      << shown.text;
 }
 
 }  // namespace
