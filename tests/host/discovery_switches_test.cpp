@@ -1,6 +1,7 @@
 // The SendTargets and discovered-target switches of tarvex on the simulated host: a portal added
 // on either generation discovers the three network targets, which a new process finds and logs
-// in; the target listings before and after the login; the refusals give their codes and messages.
+// in; the target listings of a port and of every port before and after the login; the refusals
+// give their codes and messages.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -115,6 +116,21 @@ TEST(DiscoverySwitches, TheTargetListingsOfAPortFollowTheDiscoveryAndTheLogin) {
        "Target ID: 2  hba_no: 0   IP: 192.0.2.100    Port: 3260 TGT Instance #: 2\n"},
       {{"-pad"}, 103, "HBA instance specified is invalid."},
       {{"-dtdspa"}, 103, "HBA instance specified is invalid."},
+      // Without a port the listings walk every port, the logged-in one first.
+      {{"-tp"}, 0, "\ninst 0 *** Target(s) from FLASH ***\nTarget ID: 2  hba_no: 0 "},
+      {{"-tp"}, 0, "inst 10 *** Target(s) from FLASH ***\n"},
+      {{"-ts"}, 0, "    ISCSI Name: iqn.2026-01.example.store:disk2\n"},
+      {{"-ts"}, 0, "inst 10 No targets to display"},
+      {{"-la"}, 0, "inst 0 Targets:\nTarget ID: 2  hba_no: 0 "},
+      {{"-la"}, 0, "inst 10 Targets:\n"},
+      {{"-tf"}, 0, "\ninst 0 *** Target(s) from Flash ***\nTarget ID: 2  hba_no: 0 "},
+      {{"-tf"}, 0, "inst 10 *** Target(s) from Flash ***\n"},
+      {{"-tr"}, 0, "State: Session Active\nNo targets to display on this hba.\n"},
+      {{"-tb"}, 0, "\ninst 0 *** Bootable Target(s) ***\nTarget ID: 2  hba_no: 0 "},
+      {{"-tb"},
+       0,
+       "No persistent targets, that can be set as boot target, to display for hba instance 10.\n"},
+      {{"-ps"}, 0, "No persistent targets to display for hba instance 10.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments[0] + " " + std::to_string(c.arguments.size()));
