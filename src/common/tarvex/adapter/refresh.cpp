@@ -236,7 +236,12 @@ int32_t HBA_RefreshByInst(uint32_t instance) {
              "RVGetHbaDevicePortalPropertyiSCSI", instance);
   if (portalStatus == RVXGT_NONE) hba->PortalInfo = portal;
   status |= portalStatus;
-  status |= HBA_readLinkConfig(hba);
+  // Nor does a failed link-word read put the default in place of the port's word: a later link
+  // edit changes the word bit by bit, and the save would write the default's other bits.
+  const uint16_t link = hba->portConfigParams.linkConfig;
+  const RVXGT_STATUS linkStatus = HBA_readLinkConfig(hba);
+  if (linkStatus != RVXGT_NONE) hba->portConfigParams.linkConfig = link;
+  status |= linkStatus;
   hba->portConfigParams.taskMgmtTimeOutModified = 0;
   // A block whose read failed keeps what the port held: a cleared copy taken for its settings
   // would be written back by the next save.

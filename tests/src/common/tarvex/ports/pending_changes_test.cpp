@@ -2,10 +2,13 @@
 // has anything pending, the question on leaving a menu, and the reloads that drop what is pending.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "adapter/refresh.h"
 #include "port_fixture.h"
+#include "support/driver_port.h"
 #include "support/scratch.h"
 
 namespace {
@@ -151,6 +154,56 @@ TEST_F(SimulatedPorts, RereadOfEveryModelSucceedsAndDropsItsMarks) {
     EXPECT_EQ(HBA_checkForChanges(static_cast<uint32_t>(instance)), 0);
   }
   EXPECT_EQ(HBA_RefreshByInst(11), CORE_ERR_NO_HBA);
+}
+
+// Each driver request of a re-read failed in turn: the port keeps its node, its portal (whose MAC
+// names its lines in the discovery files) and its link word (which a link edit changes bit by
+// bit), and never takes the cleared record of a failed read for the adapter's.
+TEST_F(SimulatedPorts, FailedRereadKeepsThePortsIdentityAndLinkWord) {
+  startSimLog();
+  const uint32_t simPort = firstPortOf("J327") + 1;
+  constexpr uint32_t kLinkWordPort1 = 80;
+  // A link word that is not the default the load puts in place of a failed read.
+  constexpr uint16_t kLinkWord = 0xA100;
+  constexpr uint8_t kLink[] = {kLinkWord & 0xFF, kLinkWord >> 8};
+  ASSERT_TRUE(simctl::writeNvram(simPort, kLinkWordPort1, kLink));
+  loadAll();
+  int32_t instance = 0;
+  while (HBA_getHBA(instance)->driverInst != static_cast<int32_t>(simPort)) ++instance;
+  hbaEntry_t* hba = HBA_getHBA(instance);
+  const HBAISCSINODE node = hba->NodeInfo;
+  const HBAISCSIPORTAL portal = hba->PortalInfo;
+  ASSERT_EQ(node.PhysicalPortNumber, 1);
+  ASSERT_EQ(hba->portConfigParams.linkConfig, kLinkWord);
+
+  const auto requests = [] { return simLogLines("request ").size(); };
+  const size_t before = requests();
+  {
+    CapturedOutput output;
+    ASSERT_EQ(HBA_RefreshByInst(static_cast<uint32_t>(instance)), 0);
+  }
+  const size_t rereadRequests = requests() - before;
+  ASSERT_GT(rereadRequests, 0u);
+  for (size_t failed = 1; failed <= rereadRequests; ++failed) {
+    SCOPED_TRACE(failed);
+    setenv("TARVSIM_FAIL", std::to_string(requests() + failed).c_str(), 1);
+    {
+      CapturedOutput output;
+      HBA_RefreshByInst(static_cast<uint32_t>(instance));
+    }
+    unsetenv("TARVSIM_FAIL");
+    EXPECT_EQ(hba->NodeInfo.PortNumber, node.PortNumber);
+    EXPECT_EQ(hba->NodeInfo.PhysicalPortNumber, node.PhysicalPortNumber);
+    EXPECT_EQ(hba->NodeInfo.PciFunctionNumber, node.PciFunctionNumber);
+    EXPECT_EQ(memcmp(hba->NodeInfo.NodeInfoISCSI.iSCSIName, node.NodeInfoISCSI.iSCSIName,
+                     sizeof node.NodeInfoISCSI.iSCSIName),
+              0);
+    EXPECT_EQ(memcmp(hba->PortalInfo.MacAddr, portal.MacAddr, sizeof portal.MacAddr), 0);
+    EXPECT_STREQ(hba->PortalInfo.SerialNum, portal.SerialNum);
+    EXPECT_STREQ(hba->PortalInfo.DriverVersion, portal.DriverVersion);
+    EXPECT_EQ(hba->portConfigParams.linkConfig, kLinkWord);
+  }
+  unsetenv("TARVSIM_LOG");
 }
 
 }  // namespace
