@@ -1,11 +1,13 @@
 // The target parameter table: what the rows accept, what they write into a target entry by its
-// family, what they show, and the group editor walking the whole table.
+// family, what they show, each on/off and number row set by name writing its own field alone, and
+// the group editor walking the whole table.
 #include "targets/tgt_param_table.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "base/api_records.h"
 #include "base/ids.h"
@@ -274,6 +276,57 @@ TEST_F(TgtParamTable, TheCommandLineSetsRowsByNameAndItsValuesEndWithTheLine) {
   cl_clearCommandPendingValues();
   EXPECT_EQ(TgtParam[TGT_IPv6_Flow_Label].value, nullptr);
   EXPECT_EQ(TgtParam[TGT_IPv6_Source_Addr_Flg].value, nullptr);
+}
+
+TEST_F(TgtParamTable, EachOnOffAndNumberRowSetByNameWritesItsOwnFieldAlone) {
+  // The rows that a J315 port takes by name and that show what they wrote: every on/off row, and
+  // every number row with a range, given a value inside it. The others have cases of their own.
+  const auto settable = [](const paramEntry_t& row) {
+    const uint32_t kind = row.kind & kParamKindMask;
+    if ((row.kind & kParamReadOnly) != 0 || row.optionName == nullptr) return false;
+    if (row.id == TGT_J327_Deleyed_ACK || row.id == TGT_IPv6_Source_Addr_Flg) return false;
+    return kind == kParamOnOff || (kind == kParamNumber && row.maximum > row.minimum);
+  };
+  // Both port rows show the entry's one port field, and the IPv6 switch changes how the flow
+  // label shows.
+  const auto sharesAView = [](uint32_t row, uint32_t other) {
+    return (row == TGT_Port && other == TGT_IPv6_Port) ||
+           (row == TGT_IPv6_Port && other == TGT_Port) ||
+           (row == TGT_DDB_IPv6 && other == TGT_IPv6_Flow_Label);
+  };
+  size_t written = 0;
+  for (const bool ipv6 : {false, true}) {
+    const DEVICEENTRYISCSI blank = ipv6 ? ipv6Entry() : DEVICEENTRYISCSI{};
+    DEVICEENTRYISCSI untouched = blank;
+    std::vector<std::string> before;
+    for (uint32_t row = 0; row < kTgtParamRows; ++row) before.push_back(shown(row, untouched));
+    for (uint32_t row = 0; row < kTgtParamRows; ++row) {
+      const paramEntry_t& entryRow = TgtParam[row];
+      if (!settable(entryRow)) continue;
+      const bool onOff = (entryRow.kind & kParamKindMask) == kParamOnOff;
+      const std::vector<std::string> values =
+          onOff ? std::vector<std::string>{"on", "off"}
+                : std::vector<std::string>{std::to_string(entryRow.minimum + 1)};
+      for (const std::string& value : values) {
+        SCOPED_TRACE(std::string(entryRow.optionName) + (ipv6 ? " IPv6 " : " IPv4 ") + value);
+        // The Type of Service is an IPv4 field; an IPv6 entry refuses it (its own case).
+        if (ipv6 && row == TGT_Type_of_Service) continue;
+        DEVICEENTRYISCSI entry = blank;
+        ASSERT_EQ(FW_searchSetTgtParam(TgtParam, entryRow.optionName, value.c_str()), kParamOk);
+        EXPECT_EQ(apply(entry), kParamOk);
+        // The IPv6 port row writes only into an IPv6 entry.
+        const bool writes = ipv6 || row != TGT_IPv6_Port;
+        EXPECT_EQ(shown(row, entry), writes ? value : before[row]);
+        for (uint32_t other = 0; other < kTgtParamRows; ++other) {
+          if (other == row || (writes && sharesAView(row, other))) continue;
+          EXPECT_EQ(shown(other, entry), before[other]) << other;
+        }
+        FW_clearParamTbl(TgtParam);
+        ++written;
+      }
+    }
+  }
+  EXPECT_GT(written, 60u);
 }
 
 }  // namespace
