@@ -1,9 +1,12 @@
 // The port settings table: its shape, lookup by either name, the pairs of names sharing one value,
-// read-only and hidden rows, and which rows an applier passes without any pending value.
+// read-only and hidden rows, which rows an applier passes without any pending value, and each
+// on/off and number row writing what it shows and nothing else.
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "params/group_editor.h"
 #include "params/option_table.h"
 #include "ports/version_gates.h"
 #include "settings_fixture.h"
@@ -179,6 +182,59 @@ TEST_F(HBAParamTable, AnIscsiNameIsKeptWholeOrRefused) {
 
   const std::string longer = name + "x";
   EXPECT_EQ(FW_searchSetParam(HBAParam, "INAME", longer.c_str()), kParamInvalid);
+}
+
+TEST_F(HBAParamTable, EachOnOffAndNumberRowAPortTakesWritesWhatItShowsAlone) {
+  // The pairs of names that show one setting.
+  const auto sameSetting = [](uint32_t row, uint32_t other) {
+    const uint32_t pairs[][2] = {{PAR_VLAN_User_Priority, PAR_802_1pPriority},
+                                 {PAR_Enable_Type_of_Service, PAR_IPv4_TOS_ENABLE},
+                                 {PAR_IPv6_VLAN_Enable, PAR_IPv6_VLAN_Tagging_Enable}};
+    for (const auto& pair : pairs) {
+      if ((row == pair[0] && other == pair[1]) || (row == pair[1] && other == pair[0])) return true;
+    }
+    return false;
+  };
+  for (const int32_t model : {kModelJ339, kModelY512}) {
+    SCOPED_TRACE(model);
+    hbaEntry_t* hba = addPort(0, model);
+    const auto shownBy = [&](uint32_t row) {
+      char text[kParamGetTextSize] = {};
+      HBA_getCharVal(&HBAParam[row], &imageOf(hba), text);
+      return std::string(text);
+    };
+    imageOf(hba) = FW{};
+    std::vector<std::string> before;
+    for (uint32_t row = 0; row < kHBAParamRows; ++row) before.push_back(shownBy(row));
+    size_t written = 0;
+    for (uint32_t row = 0; row < kHBAParamRows; ++row) {
+      const paramEntry_t& entry = HBAParam[row];
+      const uint32_t kind = entry.kind & kParamKindMask;
+      if ((entry.kind & kParamReadOnly) != 0) continue;
+      std::vector<std::string> values;
+      if (kind == kParamOnOff) values = {"on", "off"};
+      if (kind == kParamNumber && entry.maximum > entry.minimum) {
+        values = {std::to_string(entry.minimum + 1)};
+      }
+      for (const std::string& value : values) {
+        SCOPED_TRACE(std::string(entry.optionName) + " " + value);
+        imageOf(hba) = FW{};
+        // Rows the model does not take are refused by name; their cases stand above.
+        const bool taken =
+            FW_searchSetParam(HBAParam, entry.optionName, value.c_str()) == kParamOk &&
+            entry.check() == kParamOk && entry.toRecord(&imageOf(hba), 0) == kParamOk;
+        HBAParam_clearAll();
+        if (!taken) continue;
+        ++written;
+        EXPECT_EQ(shownBy(row), value);
+        for (uint32_t other = 0; other < kHBAParamRows; ++other) {
+          if (other == row || sameSetting(row, other)) continue;
+          EXPECT_EQ(shownBy(other), before[other]) << HBAParam[other].optionName;
+        }
+      }
+    }
+    EXPECT_GT(written, 80u);
+  }
 }
 
 }  // namespace
