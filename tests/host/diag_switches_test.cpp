@@ -1,5 +1,5 @@
-// The test and cache switches of tarvex on the simulated host: each row reaches its handler, and
-// the exit status is the test's or the display's result.
+// The test, cache and connection error log switches of tarvex on the simulated host: each row
+// reaches its handler, and the exit status is the test's or the display's result.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,6 +29,20 @@ TEST(DiagSwitchesRun, EachSwitchRunsItsTestOrDisplay) {
       {{"-dr", "0"}, 0, "Router entries"},
       {{"-lp", "0"}, 0, "Prefix List entries"},
       {{"-arp", "0"}, 0, "ARP Table"},
+      // A target that cannot be reached leaves an entry in the connection error log.
+      {{"-dce", "0"}, 0, "inst 0 Number of entries = 0x0 (0)\n"},
+      {{"-pa", "0", "192.0.2.200", "-INAME", "iqn.2026-01.example.store:nowhere"}, 0, ""},
+      {{"-dce", "0"},
+       0,
+       "inst 0 Number of entries = 0x1 (1)\n=======================\ninst 0 Entry Index: 0\n"},
+      {{"-dce", "0"},
+       0,
+       "Target ID                : 2\nOriginal State           :  (0x0)\n"
+       "Entry Type               : Close cause (0x1)\n"
+       "Error Type               : Unable to connect to target. (0x4)\n"
+       "Detail Code              : Unable to establish TCP connection. (0x6)\n"
+       "Number Consecutive Errors: 1\n"
+       "inst 0 Number of displayed entries (for all target IDs) = 0x1 (1)\n"},
   };
   for (const Case& c : cases) {
     const std::string name = c.arguments[0] + " " + std::to_string(c.arguments.size());
