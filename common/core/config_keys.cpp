@@ -6,32 +6,32 @@ namespace {
 
 using R = trace_config_values;
 
-#define BOOL_KEY(key, member, byDefault)                                         \
-  CfgKey {                                                                       \
-    .name = key, .kind = CfgKind::kBool, .field = #member, .number = &R::member, \
-    .defaultNumber = byDefault                                                   \
-  }
-#define NUMBER_KEY(key, member, byDefault)                                         \
+#define BOOL_KEY(key, member, byDefault)                                           \
   CfgKey {                                                                         \
-    .name = key, .kind = CfgKind::kNumber, .field = #member, .number = &R::member, \
-    .defaultNumber = byDefault                                                     \
+    .name = (key), .kind = CfgKind::kBool, .field = #member, .number = &R::member, \
+    .defaultNumber = (byDefault)                                                   \
   }
-#define MAXSIZE_KEY(key, member, byDefault)                                        \
-  CfgKey {                                                                         \
-    .name = key, .kind = CfgKind::kNumber, .field = #member, .number = &R::member, \
-    .defaultNumber = byDefault, .zeroMeansNever = true                             \
+#define NUMBER_KEY(key, member, byDefault)                                           \
+  CfgKey {                                                                           \
+    .name = (key), .kind = CfgKind::kNumber, .field = #member, .number = &R::member, \
+    .defaultNumber = (byDefault)                                                     \
+  }
+#define MAXSIZE_KEY(key, member, byDefault)                                          \
+  CfgKey {                                                                           \
+    .name = (key), .kind = CfgKind::kNumber, .field = #member, .number = &R::member, \
+    .defaultNumber = (byDefault), .zeroMeansNever = true                             \
   }
 #define SWITCH_KEY(key, member) \
-  CfgKey { .name = key, .kind = CfgKind::kSwitch, .field = #member, .switchText = &R::member }
-#define TEXT_KEY(key, member, byDefault)                                       \
-  CfgKey {                                                                     \
-    .name = key, .kind = CfgKind::kText, .field = #member, .text = &R::member, \
-    .defaultText = byDefault                                                   \
+  CfgKey { .name = (key), .kind = CfgKind::kSwitch, .field = #member, .switchText = &R::member }
+#define TEXT_KEY(key, member, byDefault)                                         \
+  CfgKey {                                                                       \
+    .name = (key), .kind = CfgKind::kText, .field = #member, .text = &R::member, \
+    .defaultText = (byDefault)                                                   \
   }
 #define TIME_KEY(key, member) \
-  CfgKey { .name = key, .kind = CfgKind::kTime, .field = #member, .time = &R::member }
+  CfgKey { .name = (key), .kind = CfgKind::kTime, .field = #member, .time = &R::member }
 #define REVISION_KEY(key, member) \
-  CfgKey { .name = key, .kind = CfgKind::kRevision, .field = #member, .revision = &R::member }
+  CfgKey { .name = (key), .kind = CfgKind::kRevision, .field = #member, .revision = &R::member }
 
 }  // namespace
 
@@ -114,8 +114,8 @@ const std::array<CfgKey, kCfgKeyCount> kCfgKeys{
     BOOL_KEY("iscsi.cli.trace.output.dump.mem.bootcode", iscsi_cli_trace_output_dump_mem_bootcode,
              1),
     BOOL_KEY("iscsi.cli.trace.output.dump.mem.targets", iscsi_cli_trace_output_dump_mem_targets, 1),
-    TIME_KEY("tarvex.cli.last.system.boot.time", tarvex_cli_last_system_boot_time),
-    REVISION_KEY("tarvex.cli.last.inbox.driver.revision", tarvex_cli_last_inbox_driver_revision),
+    TIME_KEY(kCfgKeyLastBootTime, tarvex_cli_last_system_boot_time),
+    REVISION_KEY(kCfgKeyLastDriverRevision, tarvex_cli_last_inbox_driver_revision),
 };
 
 // The device-library keys are listed in an order of their own, and the instance whose record

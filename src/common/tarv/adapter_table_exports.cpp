@@ -34,9 +34,6 @@
 
 namespace {
 
-constexpr const char kConfigFileName[] = "tarvex.cfg";
-constexpr const char kBootTimeKey[] = "tarvex.cli.last.system.boot.time";
-constexpr const char kDriverRevisionKey[] = "tarvex.cli.last.inbox.driver.revision";
 constexpr size_t kDriverRevisionSize = 80;
 constexpr mode_t kConfigFileMode = 0644;
 
@@ -80,12 +77,12 @@ void recordInUnappliedFile(const char* path, const char* revision, const char* b
   UniqueFd file(open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, kConfigFileMode));
   if (!file) {
     if (errno != EEXIST) return;
-    cfg_update_config_file(path, kBootTimeKey, bootTime);
-    cfg_update_config_file(path, kDriverRevisionKey, revision);
+    cfg_update_config_file(path, kCfgKeyLastBootTime, bootTime);
+    cfg_update_config_file(path, kCfgKeyLastDriverRevision, revision);
     return;
   }
-  const std::string lines =
-      formatText("%s = %s\n%s = %s\n", kDriverRevisionKey, revision, kBootTimeKey, bootTime);
+  const std::string lines = formatText("%s = %s\n%s = %s\n", kCfgKeyLastDriverRevision, revision,
+                                       kCfgKeyLastBootTime, bootTime);
   writeAll(file.get(), bytesOfText(lines));
 }
 
@@ -101,10 +98,10 @@ void recordDriverAndBootTime() {
   snprintf(bootTime, sizeof bootTime, "%u", static_cast<uint32_t>(boot.seconds));
 
   char path[kHostPathSize] = {};
-  if (OSS_get_config_file_path(get_tarvex_path(), kConfigFileName, path, sizeof path) < 0) return;
+  if (OSS_get_config_file_path(get_tarvex_path(), kCfgFileName, path, sizeof path) < 0) return;
   if (cfg_is_cfg_present() != 0) {
-    cfg_update_config_file(path, kBootTimeKey, bootTime);
-    cfg_update_config_file(path, kDriverRevisionKey, revision);
+    cfg_update_config_file(path, kCfgKeyLastBootTime, bootTime);
+    cfg_update_config_file(path, kCfgKeyLastDriverRevision, revision);
     return;
   }
   recordInUnappliedFile(path, revision, bootTime);

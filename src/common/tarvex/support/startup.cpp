@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char kConfigFileName[] = "tarvex.cfg";
-
 // The list of name/value pairs read from the config file.
 constexpr uint64_t kConfigListCapacity = 250;
 constexpr uint64_t kConfigListStep = 100;
@@ -39,7 +37,7 @@ void set_config_info(const char* programPath, int32_t show) {
   ScopeExit release([&list] { free_name_value_list(&list); });
 
   char fileName[kHostPathSize] = {};
-  OSS_get_config_file_path(get_tarvex_path(), kConfigFileName, fileName, sizeof fileName);
+  OSS_get_config_file_path(get_tarvex_path(), kCfgFileName, fileName, sizeof fileName);
   LOG_TRACE("get_tarvex_path()=%s dtConfigFileName=%s\n", get_tarvex_path(), fileName);
 
   if (cfg_read_config_file(fileName, &list) != 0) {
