@@ -43,6 +43,20 @@ TEST(DiagSwitchesRun, EachSwitchRunsItsTestOrDisplay) {
        "Detail Code              : Unable to establish TCP connection. (0x6)\n"
        "Number Consecutive Errors: 1\n"
        "inst 0 Number of displayed entries (for all target IDs) = 0x1 (1)\n"},
+      // A session over IPv6 fills the IPv6 neighbour and destination caches.
+      {{"-netconf6", "2", "-IPLL", "fe80::5", "-IPR0", "2001:db8::5", "-IPRR", "fe80::1"}, 0, ""},
+      {{"-stadd", "2", "2001:db8::100"}, 0, "Successfully added a send target.\n"},
+      {{"-dtlia", "2"}, 0, ""},
+      {{"-nc", "2"},
+       0,
+       "Neighbor Cache Entry number 0\n--------------------------------\n"
+       "\tState = Reachable (0x5)\n\tMAC Address = 02-00-5E-00-02-64\n"
+       "\tIP Address = 2001:0db8::0100\n"},
+      {{"-dc", "2"},
+       0,
+       "Destination Cache Entry number 0\n-----------------------------------\n"
+       "\tPath MTU = 1500\n\tDest IP Address = 2001:0db8::0100\n"
+       "\tNext Hop IP Address = 2001:0db8::0100\n"},
   };
   for (const Case& c : cases) {
     const std::string name = c.arguments[0] + " " + std::to_string(c.arguments.size());
