@@ -137,15 +137,19 @@ RVXGT_STATUS readEssentials(hbaEntry_t& hba, uint32_t index) {
   }
   status |= driverStatus;
   status |= traced(RVGetInitFW(hba.device, &hba.IFW->IFW_image), "RVGetInitFW", index);
+  return status;
+}
 
+/// Compares a kept port's image with the last one the commit wrote, when the config key names
+/// the port. The key holds a port instance, as the commit reads it: a port left out or dropped
+/// before this one makes its device index differ.
+void compareWithWrittenImage(const hbaEntry_t& hba) {
   const trace_config_values* settings = cfg_get_trace_cfg_values();
   const CfgNumber& compare = settings->iscsi_cli_trace_output_dump_mem_fw_cmp_inst;
-  if (hba_debug_saved_values.valid != 0 && compare.active != 0 &&
-      compare.value == static_cast<int32_t>(index)) {
-    dump_FW_cmp(index, kAdapterDumpLevel, &hba.IFW->IFW_image, &hba_debug_saved_values.image,
-                "FW image at load against the last one written");
+  if (hba_debug_saved_values.valid != 0 && compare.active != 0 && compare.value == hba.tableInst) {
+    dump_FW_cmp(static_cast<uint32_t>(hba.tableInst), kAdapterDumpLevel, &hba.IFW->IFW_image,
+                &hba_debug_saved_values.image, "FW image at load against the last one written");
   }
-  return status;
 }
 
 /// Reads the iSNS settings when the port and its driver serve them (error level, not ORed).
@@ -343,6 +347,7 @@ int32_t HBA_initHBATable() {
     hbaEntry_t* port = hba.get();
     port->driverInst = static_cast<int32_t>(index);
     port->tableInst = kept;
+    compareWithWrittenImage(*port);
     const bool converged = CORE_IsiSCSIGen2ChipSupported(static_cast<int32_t>(port->hbaModel));
     copyText(port->BoardType,
              textOf(converged ? port->chipInfo.BoardName : port->chipInfo.BoardType));

@@ -13,6 +13,7 @@
 #include "access/identity.h"
 #include "adapter/refresh.h"
 #include "base/ids.h"
+#include "dumps/adapter_record_dumps.h"
 #include "port_fixture.h"
 #include "support/driver_port.h"
 #include "support/scratch.h"
@@ -93,6 +94,28 @@ TEST_F(SimulatedPorts, FamilySwitchLeavesTheFirstGenerationOutWithDenseInstances
     EXPECT_EQ(hba->tableInst, instance);
     EXPECT_TRUE(CORE_IsiSCSIGen2ChipSupported(static_cast<int32_t>(hba->hbaModel)));
   }
+}
+
+// The comparison key names a port instance, as the commit that keeps the image reads it: with the
+// first adapter (a Y512) left out, instance 0 is a port of a later device index and is compared.
+TEST_F(SimulatedPorts, ImageComparisonFollowsTheInstanceNotTheDeviceIndex) {
+  trace_config_values* settings = cfg_get_trace_cfg_values();
+  constexpr int32_t kLeaveY5xxOut = 0x4;
+  settings->iscsi_cli_trace_config_1_code = {kLeaveY5xxOut, 1};
+  settings->iscsi_cli_trace_output_console.value = 1;
+  settings->iscsi_cli_trace_level.value = kAdapterDumpLevel;
+  for (const int32_t named : {0, 1}) {
+    SCOPED_TRACE(named);
+    settings->iscsi_cli_trace_output_dump_mem_fw_cmp_inst = {named, 1};
+    hba_debug_saved_values.valid = 1;
+    CapturedOutput output;
+    ASSERT_EQ(HBA_initHBATable(), 0);
+    ASSERT_NE(HBA_getHBA(named)->driverInst, named);
+    const std::string text = output.text();
+    EXPECT_NE(text.find("inst " + std::to_string(named) + " Value FWcmp "), std::string::npos);
+    EXPECT_EQ(text.find("inst " + std::to_string(1 - named) + " Value FWcmp "), std::string::npos);
+  }
+  HBA_init_debug_values();
 }
 
 /// The driver requests logged so far, one line each.
