@@ -79,17 +79,18 @@ const char* updateName(const hbaEntry_t& hba) {
   return static_cast<int32_t>(hba.hbaModel) == kModelJ315 ? "" : "Firmware";
 }
 
-/// Re-reads both ports of the port's adapter (the port alone without one); the last result.
+/// Re-reads both ports of the port's adapter (the port alone without one). The second port is
+/// re-read after a failed first one all the same; the first failure is the result, so a port left
+/// unread is never reported as a success.
 int32_t rereadAdapter(const hbaEntry_t& hba) {
   const parentHBA_t* parent = hba.parent_hba;
   if (parent == nullptr || parent->port0 == nullptr) {
     return HBA_RefreshByInst(static_cast<uint32_t>(hba.tableInst));
   }
-  int32_t rc = HBA_RefreshByInst(static_cast<uint32_t>(parent->port0->tableInst));
-  if (parent->port1 != nullptr) {
-    rc = HBA_RefreshByInst(static_cast<uint32_t>(parent->port1->tableInst));
-  }
-  return rc;
+  const int32_t first = HBA_RefreshByInst(static_cast<uint32_t>(parent->port0->tableInst));
+  if (parent->port1 == nullptr) return first;
+  const int32_t second = HBA_RefreshByInst(static_cast<uint32_t>(parent->port1->tableInst));
+  return first != CORE_STATUS_GOOD ? first : second;
 }
 
 /// Resets the adapter after an update and, when asked, re-reads its ports. A failed reset is the

@@ -264,4 +264,53 @@ TEST_F(LoggedSaveHandlers, AFailedResetAfterAnUpdateIsTheResult) {
   EXPECT_TRUE(shows("rc="));
 }
 
+// The update of the second port's adapter re-reads both ports; the first port's re-read fails:
+// that failure is the result, and the second port is still re-read. A first update tells which
+// request of the next one is the first port's node read after the reset.
+TEST_F(LoggedSaveHandlers, AFailedRereadOfTheFirstPortIsTheResult) {
+  hbaEntry_t* second = nullptr;
+  for (int32_t slot = 0; slot < kMaxPorts && second == nullptr; ++slot) {
+    hbaEntry_t* hba = HBA_getHBA(slot);
+    if (hba != nullptr && static_cast<int32_t>(hba->hbaModel) == kModelJ327 && hba->hbaPort == 1) {
+      second = hba;
+    }
+  }
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(second->parent_hba->port0, nullptr);
+  currentHBAInstance = second->tableInst;
+  const std::string firstNodeRead =
+      "request EXT_CC_QUERY 1 " + std::to_string(second->parent_hba->port0->driverInst) + " ";
+  const std::string secondNodeRead =
+      "request EXT_CC_QUERY 1 " + std::to_string(second->driverInst) + " ";
+  const auto after = [](const std::vector<std::string>& lines, size_t from,
+                        const std::string& start) {
+    while (from < lines.size() && lines[from].rfind(start, 0) != 0) ++from;
+    return from;
+  };
+
+  imageInRow(kOptFirmwareFile, "J327", false);
+  const size_t first = requests().size();
+  ASSERT_EQ(HBAFW_FWUpd(), CORE_STATUS_GOOD);
+  std::vector<std::string> lines = requests();
+  const size_t reset = after(lines, first, "request INT_CC_HBA_RESET ");
+  const size_t nodeRead = after(lines, reset, firstNodeRead);
+  ASSERT_LT(nodeRead, lines.size());
+
+  const sim::image::ByteBuffer image =
+      sim::image::buildFirmwareImage(*sim::findModel("J327"), {9, 9, 8});
+  static std::string path;
+  path = writeText(scratchPath("J327-reread.bin"),
+                   {reinterpret_cast<const char*>(image.data()), image.size()});
+  paramTable[kOptFirmwareFile].value = path.data();
+  const size_t next = lines.size();
+  const size_t failed = next + (nodeRead - first);
+  setenv("TARVSIM_FAIL", std::to_string(failed + 1).c_str(), 1);
+  EXPECT_NE(HBAFW_FWUpd(), CORE_STATUS_GOOD);
+  unsetenv("TARVSIM_FAIL");
+  lines = requests();
+  ASSERT_GT(lines.size(), failed);
+  EXPECT_EQ(lines[failed].rfind(firstNodeRead, 0), 0u) << lines[failed];
+  EXPECT_LT(after(lines, failed, secondNodeRead), lines.size());
+}
+
 }  // namespace
