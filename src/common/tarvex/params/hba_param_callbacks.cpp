@@ -27,6 +27,11 @@ constexpr int32_t kPriorityMax = 7;
 constexpr int32_t kZioMin = 2;
 constexpr int32_t kZioMax = 16;
 constexpr const char* kAllZeroAddress = "::";
+// The link-local prefix fe80::/64: its first byte, the top bits of its second, and its length.
+constexpr uint8_t kLinkLocalFirst = 0xFE;
+constexpr uint8_t kLinkLocalTopMask = 0xC0;
+constexpr uint8_t kLinkLocalTop = 0x80;
+constexpr size_t kLinkLocalPrefixBytes = 8;
 
 const int32_t* pendingAt(uint32_t row) { return static_cast<const int32_t*>(HBA_PARAM_VALUE(row)); }
 
@@ -312,19 +317,16 @@ uint32_t checkACBVERSION() { return kParamOk; }
 uint32_t validate8BytesOfLLAddress(const char* text) {
   uint8_t bytes[kAddressBytes] = {};
   if (const uint32_t result = parseIPv6(text, bytes); result != kParamOk) return result;
-  const bool linkLocal = bytes[0] == 0xFE && bytes[1] == 0x80;
+  const bool linkLocal = bytes[0] == kLinkLocalFirst && bytes[1] == kLinkLocalTop;
   const bool unspecified = bytes[0] == 0 && bytes[1] == 0;
   if (!linkLocal && !unspecified) return kParamInvalid;
-  for (size_t i = 2; i < 8; ++i) {
+  for (size_t i = 2; i < kLinkLocalPrefixBytes; ++i) {
     if (bytes[i] != 0) return kParamInvalid;
   }
   return kParamOk;
 }
 
 uint32_t validate10BitsOfRoubableAddresses(const char* text) {
-  constexpr uint8_t kLinkLocalFirst = 0xFE;
-  constexpr uint8_t kLinkLocalTopMask = 0xC0;
-  constexpr uint8_t kLinkLocalTop = 0x80;
   uint8_t bytes[kAddressBytes] = {};
   if (const uint32_t result = parseIPv6(text, bytes); result != kParamOk) return result;
   if (bytes[0] == kLinkLocalFirst && (bytes[1] & kLinkLocalTopMask) == kLinkLocalTop) {
