@@ -234,6 +234,8 @@ void cfg_get_value(const char* line, char* out) {
   if (!line || !out) return;
   const char* sign = strrchr(line, '=');
   if (!sign) return;
+  // The contract gives `out` room for the whole line.
+  // NOLINTNEXTLINE(clang-analyzer-security.insecureAPI.strcpy)
   strcpy(out, sign + 1);
   cfg_trim_left(out);
   cfg_trim_right(out);
@@ -279,6 +281,8 @@ void free_name_value_list(listm_t* list) {
 
 void cfg_tr_to_bool(int32_t value, char* out) {
   if (!out) return;
+  // The contract gives `out` room for the longest of the three texts.
+  // NOLINTNEXTLINE(clang-analyzer-security.insecureAPI.strcpy)
   strcpy(out, value == 1 ? "true" : value == 0 ? "false" : "out of range");
 }
 

@@ -199,7 +199,7 @@ void cfg_free_name_value_structure(cfg_name_value_t* entry);
 /// Frees every entry's texts, then the list's own storage.
 void free_name_value_list(listm_t* list);
 
-/// Writes "true", "false" or "out of range" into `out`.
+/// Writes "true", "false" or "out of range" into `out`, which has room for 13 characters.
 void cfg_tr_to_bool(int32_t value, char* out);
 
 /// 1 when no name occurs twice in the list, else logs the first repeated one and returns 0.

@@ -38,7 +38,8 @@ void listm_resize(listm_t* list, uint64_t capacity) {
   if (capacity <= list->capacity) return;
   const uint64_t oldBytes = storageBytes(list, list->capacity);
   const uint64_t bytes = storageBytes(list, capacity);
-  void* storage = realloc(list->storage, bytes);
+  // realloc(0) may free the storage and return NULL, as calloc(0) may.
+  void* storage = realloc(list->storage, bytes == 0 ? 1 : bytes);
   if (!storage) outOfMemory(bytes);
   memset(static_cast<uint8_t*>(storage) + oldBytes, 0, bytes - oldBytes);
   list->storage = storage;

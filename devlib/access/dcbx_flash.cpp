@@ -283,6 +283,7 @@ void decodeRegion(RVXGT_HANDLE device, uint8_t models, Bytes bytes, RVX_DCBX_CON
 /// Whether every field the model stores fits its place in the region.
 bool fitsLayout(uint8_t models, const RVX_DCBX_CONFIG& config) {
   for (const BitField& field : kBitFields) {
+    if (field.mask == 0) continue;  // holds nothing, and a shift by the whole width is undefined
     const uint32_t widest = field.mask >> std::countr_zero(field.mask);
     if ((field.models & models) && recordValue(config, field) > widest) return false;
   }

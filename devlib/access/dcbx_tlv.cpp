@@ -312,8 +312,8 @@ RVXGT_STATUS oxutil_TLVBuffer32bitSwap(uint32_t length, uint8_t* buffer) {
             length % uint32_t{sizeof(uint32_t)});
   dumpLines(kCurrentTraceDevice, bytes);
   for (uint32_t word = 0; word < words; ++word) {
-    std::reverse(bytes.begin() + word * sizeof(uint32_t),
-                 bytes.begin() + (word + 1) * sizeof(uint32_t));
+    const MutableBytes each = bytes.subspan(word * sizeof(uint32_t), sizeof(uint32_t));
+    std::reverse(each.begin(), each.end());
   }
   DEV_TRACE("oxutil_TLVBuffer32bitSwap: swapped\n");
   dumpLines(kCurrentTraceDevice, bytes);

@@ -13,7 +13,7 @@ struct OpxEntryType;
 #define OPX_ENTRY_TYPE(slot, name)      \
   template <>                           \
   struct OpxEntryType<kOpxSlot##name> { \
-    using Type = decltype(&name);       \
+    using Type = decltype(&(name));     \
   };
 OPX_ENTRY_POINTS(OPX_ENTRY_TYPE)
 #undef OPX_ENTRY_TYPE

@@ -225,7 +225,7 @@ inline constexpr uint32_t kOpxDiscoveredTargetAddressTypeOffset = 274;  // u16: 
 
 inline constexpr uint32_t kOpxEntryPointCount = 61;
 
-#define OPX_SLOT_ENUM(slot, name) kOpxSlot##name = slot,
+#define OPX_SLOT_ENUM(slot, name) kOpxSlot##name = (slot),
 enum OpxSlot : uint32_t { OPX_ENTRY_POINTS(OPX_SLOT_ENUM) };
 #undef OPX_SLOT_ENUM
 

@@ -93,9 +93,8 @@ RVXGT_STATUS writeConvergedFirmware(RVXGT_HANDLE device, const char* path,
                                  port.SubVendorID, model.c_str(), size, image.data(), progress);
     return cnaOXFUStatusToIrvxStatus(status);
   }
-  const uint32_t index = revision == kRevisionByFirmwareIndex || revision < kFirstRevisionAtIndex44
-                             ? kFltFirmware
-                             : kFltFirmware2;
+  // kRevisionByFirmwareIndex lies below kFirstRevisionAtIndex44.
+  const uint32_t index = revision < kFirstRevisionAtIndex44 ? kFltFirmware : kFltFirmware2;
   Gen2FlashLayoutEntry region{};
   if (GetGen2FlashLayoutEntryByIndex(device, index, &region, 0) == RVXGT_NONE &&
       size < region.length && rawWriteLength(size) <= region.length &&

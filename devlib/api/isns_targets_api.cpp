@@ -158,7 +158,6 @@ RVXGT_STATUS RVGetAlliSNSDiscoveredTargets_V2(RVXGT_HANDLE device, uint32_t* cou
     status = requestResponse(call, buffer.get());
     if (status == RVXGT_ISNS_NOT_ENABLED) {
       buffer[0] = 0;  // no server: no targets
-      status = RVXGT_NONE;
     } else if (status != RVXGT_NONE) {
       port.iSNS_V2_Supported = 0;  // from now on the first-version list
     }

@@ -17,7 +17,6 @@ constexpr uint32_t kSenseCodeByte = 12;
 constexpr uint32_t kSenseQualifierByte = 13;
 constexpr uint32_t kReportLunsLengthAt = 6;
 constexpr uint32_t kInquiryLengthAt = 4;
-constexpr uint32_t kReadCapacity16LengthAt = 10;
 /// The first INQUIRY byte: its peripheral qualifier, and the one form of qualifier 1 that counts.
 constexpr uint8_t kQualifierMask = 0xE0;
 constexpr uint8_t kQualifierOneDisk = 0x20;

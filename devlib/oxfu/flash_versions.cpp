@@ -136,7 +136,7 @@ void setVersionWordText(Bytes region, char (&text)[kImageVersionChars]) {
   if (region.size() < kVersionTextRegionMin) return;
   const std::string_view bytes(reinterpret_cast<const char*>(region.data()), kVersionTextEnd);
   const size_t word = bytes.find(kVersionWord);
-  if (word == std::string_view::npos || word >= kVersionWordWithin) return;
+  if (word >= kVersionWordWithin) return;  // also when it is missing: npos lies beyond
   size_t start = bytes.find_first_not_of(kWhiteSpace, word + kVersionWord.size());
   if (start == std::string_view::npos) return;
   std::string_view version = bytes.substr(start);

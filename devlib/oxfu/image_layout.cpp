@@ -208,7 +208,7 @@ uint32_t oxfuValidateILTImageHeader(uint32_t deviceId, uint32_t subsystemDeviceI
     oxfuLogMessage(kOxfuDetail, "oxfuValidateILTImageHeader: ILT signature not match!");
     return OXFU_STATUS_ILT_SIGNATURE_MISMATCH;
   }
-  const ILT_Header_t header = *oxfuILT_Header_Get(image);
+  const ILT_Header_t header = oxfuILT_Header_Get(image).value_or(ILT_Header_t{});
   if (header.tableVersion != kIltVersion1 && header.tableVersion != kIltVersion2) {
     oxfuLogMessage(kOxfuDetail, "oxfuValidateILTImageHeader: Unsupported ILT tableVersion=0x%hx",
                    header.tableVersion);

@@ -123,6 +123,7 @@ CombinedImagePlan defaultCombinedPlan(const Model& model, ImageVersion version) 
 ByteBuffer buildCombinedImage(const Model& model, const CombinedImagePlan& plan) {
   const uint32_t entries = static_cast<uint32_t>(plan.components.size()) + 1;
   std::vector<CardEntry> defaultList;
+  defaultList.reserve(plan.deviceIds.size());
   for (uint16_t id : plan.deviceIds) defaultList.push_back({id, kAnySubsystem, kAnySubsystem});
   const CardEntry modelEntry{static_cast<uint16_t>(model.code), kSubVendorId,
                              plan.subsystemDeviceId};

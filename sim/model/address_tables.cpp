@@ -118,7 +118,8 @@ void buildArpTable(const Host& host, uint32_t port, uint32_t first, std::vector<
   }
   // The last entry says that none follows.
   if (!bytes.empty()) bytes[bytes.size() - kArpEntrySize + kArpFlagsAt] = kArpValid;
-  bytes.erase(bytes.begin(), bytes.begin() + std::min(bytes.size(), first * kArpEntrySize));
+  const size_t skipped = std::min(bytes.size(), first * kArpEntrySize);
+  bytes.erase(bytes.begin(), bytes.begin() + skipped);
 }
 
 void learnIpv4Address(Host& host, uint32_t port, Bytes address) {

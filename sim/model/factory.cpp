@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "base/ids.h"
 #include "image/image_builder.h"
@@ -214,7 +215,8 @@ void buildNvram(const Model& model, uint32_t adapter, MutableBytes nvram) {
   putText(nvram, kNvramBoardText, 16, model.boardText);
   put16(nvram, kNvramBoardId, model.boardId);
   put16(nvram, kNvramBoardId + 2, model.ports);
-  for (uint32_t port = 0; port < model.ports; ++port) {
+  // The NVRAM holds a block for each of at most two ports.
+  for (uint32_t port = 0; port < model.ports && port < std::size(kNvramPortBlock); ++port) {
     uint8_t mac[6];
     macOf(adapter, port, mac);
     putBytes(nvram, kNvramPortBlock[port] + kNvramPortMac, mac);

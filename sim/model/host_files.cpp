@@ -65,7 +65,7 @@ std::string mirrorPath(std::string_view systemPath) {
 }
 
 void prepareFolder() {
-  const std::string folder = folderPath();
+  const std::string& folder = folderPath();
   layDown(folder + "/tarvex.cfg", kConfigText);
   const std::string link = folder + "/libopxapi.so";
   struct stat info {};

@@ -19,8 +19,7 @@
 
 namespace {
 
-constexpr uint32_t kPortArgument = 0;
-constexpr uint32_t kAddressArgument = 1;
+constexpr uint32_t kAddressArgument = 1;  ///< after the port
 constexpr uint32_t kChapArgument = 2;
 constexpr uint32_t kBidiArgument = 3;
 constexpr uint32_t kAddMinArguments = 2;

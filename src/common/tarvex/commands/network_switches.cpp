@@ -185,8 +185,9 @@ void printIsnsRecord(uint32_t instance, const hbaEntry_t& hba, const RVX_ISNS_CO
                                        : "Connection Status       : not open\n");
   }
   char address[kIPv6TextSize] = {};
-  IPaddToStr(isns.ipAddr.IPAddress, address,
-             isns.ipAddr.Type == kAddressIPv6 ? kProtocolIPv6 : kProtocolIPv4);
+  IPaddToStr(
+      isns.ipAddr.IPAddress, address,
+      static_cast<int32_t>(isns.ipAddr.Type == kAddressIPv6 ? kProtocolIPv6 : kProtocolIPv4));
   PRINT("ipAddr.Type             : 0x%x\n", isns.ipAddr.Type);
   PRINT("ipAddr.IPAddress        : \"%s\"\n", address);
   PRINT("ipAddr.Reserved         : 0x%x\n", isns.ipAddr.Reserved);

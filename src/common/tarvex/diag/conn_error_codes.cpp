@@ -559,14 +559,11 @@ const char* getErrorTypeString(uint32_t entryType, uint32_t errorCode) {
 }
 
 const char* getDetailCode(uint32_t entryType, uint32_t errorCode, uint32_t detail) {
-  const char* text = "";
-  if (entryType == kEntryTypeSenseData) {
-    // No generic fallback here: the firmware's texts say nothing of an ASC/ASCQ pair.
-    text = getDetailFW_typeDetail_16(detail, sense_detail_table);
-  } else {
-    text = chosenDetail(errorCode, detail);
-    if (*text == '\0') text = checkStandardDetail(errorCode, detail);
-  }
+  const bool sense = entryType == kEntryTypeSenseData;
+  const char* text = sense ? getDetailFW_typeDetail_16(detail, sense_detail_table)
+                           : chosenDetail(errorCode, detail);
+  // No generic fallback for sense data: the firmware's texts say nothing of an ASC/ASCQ pair.
+  if (!sense && *text == '\0') text = checkStandardDetail(errorCode, detail);
   msgsprintf(error_detail2, sizeof error_detail2, "%s (0x%x)", text, detail);
   return error_detail2;
 }

@@ -61,10 +61,7 @@ void printSpan(uint32_t seconds, uint32_t milliseconds) {
     PRINT_RAW(" %ld days", static_cast<long>(parts.days));
     started = true;
   }
-  if (started || parts.hours != 0) {
-    PRINT_RAW(" %ld hours", static_cast<long>(parts.hours));
-    started = true;
-  }
+  if (started || parts.hours != 0) PRINT_RAW(" %ld hours", static_cast<long>(parts.hours));
   PRINT_RAW(" %ld mins", static_cast<long>(parts.minutes));
   PRINT_RAW(" %ld secs", static_cast<long>(parts.seconds));
   PRINT_RAW(" %ld msecs", static_cast<long>(parts.milliseconds));

@@ -47,7 +47,7 @@ void printWords(const StatsFamily& family, const void* record, uint32_t portLeve
   for (const StatsCounter& counter : kStatsCounters) {
     const int8_t word = counter.word[family.id];
     if (word == kNoStatsWord) continue;
-    const auto at = static_cast<uint32_t>(word);
+    const auto at = static_cast<uint32_t>(static_cast<uint8_t>(word));
     if (at < first || at > last || !stats_wordInGroup(family, at, portLevel)) continue;
     printCounter(counter, record, at);
   }

@@ -67,6 +67,7 @@ int32_t writeRows(FILE* stream, const XmlSection& layout, void* record,
     int32_t line = 0;
     if ((field.flags & (kFieldIndex | kFieldReadOnly)) != 0) continue;
     if ((field.flags & kFieldRepeated) != 0) {
+      if (record == nullptr) continue;  // a table never loaded holds no entries
       if (field.child->id == kSectionChapEntry) {
         line = hbaImport_writeChapEntries(stream, *static_cast<HBACHAPTBL*>(record),
                                           port.chapCapacity);

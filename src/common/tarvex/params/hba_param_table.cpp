@@ -156,8 +156,6 @@ constexpr AddressField<FW> kIPAD{at(PAR_IP_Address), &FW::IPAddr, AddressForm::k
 constexpr AddressField<FW> kIPSM{at(PAR_IP_Subnet_Mask), &FW::SubnetMask, AddressForm::kKeepType};
 constexpr AddressField<FW> kIPGW{at(PAR_IP_Gateway), &FW::Gateway, AddressForm::kKeepType};
 constexpr AddressField<FW> kSLPA{at(PAR_SLP_Address), &FW::SLPDAAddr, AddressForm::kKeepType};
-constexpr InfoBit kEIPV4{at(PAR_ENABLE_IPV4), &DeviceInfo::IPOptions, 0x8000, kOn};
-constexpr InfoBit kEJ327IPV4{at(PAR_ENABLE_J327IPV4), &DeviceInfo::IPOptions, 0x8000, kOn};
 constexpr InfoNumber<uint8_t> kIPV4TOS{at(PAR_IPv4TOS), &DeviceInfo::IPv4TOS};
 constexpr InfoNumber<uint8_t> kIPV4TTL{at(PAR_IPv4TTL), &DeviceInfo::IPv4TTL};
 
@@ -237,8 +235,6 @@ constexpr FwNumber<uint8_t> kZIO{at(PAR_ZIO), &FW::ZIO};
 constexpr InfoNumber<uint16_t> kTMTO{at(PAR_Task_Management_Timeout),
                                      &DeviceInfo::taskMngmntTimeout};
 constexpr FwNumber<uint8_t> kACBV{at(PAR_ACB_Version), &FW::ACBVersion};
-constexpr FwNumber<uint16_t> kK7KWINSIZ{at(PAR_K7K_TCP_Max_Window_Size), &FW::BlockWord16};
-constexpr InfoBit kBEACON{at(PORT_ISCSI_BEACONING), &DeviceInfo::TCPOptions, 0, kOn};
 
 // Descriptors of rows whose callbacks are all their own: only their value row is used.
 constexpr InfoBit kPDNS{at(PAR_Primary_DNS), &DeviceInfo::TCPOptions, 0, kOn};

@@ -39,8 +39,6 @@ constexpr uint32_t kSenseAscAt = 12;
 constexpr uint32_t kSenseAscqAt = 13;
 constexpr uint8_t kSenseKeyMask = 0x0F;
 constexpr uint8_t kAscInvalidField = 0x24;
-/// The WWULN bytes that the short trace and display line show.
-constexpr uint32_t kWwulnShortBytes = 8;
 constexpr float kMegabytesPerGigabyte = 1024.0F;
 
 /// The answer an accepted LUN prompt gives for every LUN.
