@@ -7,12 +7,14 @@
 #include "adapter/chap_convert.h"
 #include "core/core_errors.h"
 #include "core/trace.h"
+#include "framework/error_report.h"
 #include "framework/menu.h"
 #include "params/chap_param_table.h"
 #include "params/group_editor.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
 #include "targets/chap_operations.h"
+#include "targets/chap_table.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
 
@@ -49,6 +51,11 @@ int32_t hbaChap_AddByInst(uint32_t instance) {
   if (hba == nullptr) return CORE_ERR_NO_HBA;
   bool stop = false;
   if (const int32_t rc = offerChapConversion(hba, &stop); stop) return rc;
+  if (const int32_t rc = hbaChap_requireAdapterTable(instance); rc != 0) {
+    CORE_printErr(static_cast<uint32_t>(rc));
+    pauseIfAsked();
+    return rc;
+  }
   uint32_t index = 0;
   if (!findFreeChapIndex(*hba, &index)) {
     PRINT("CHAP Table is full.  Cannot add entry.\n");

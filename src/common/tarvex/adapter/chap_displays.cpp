@@ -70,6 +70,8 @@ uint32_t hbaChap_displayTgtToChap() {
 int32_t hbaChap_displayTgtToChapByInst(uint32_t instance) {
   hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
   if (hba == nullptr) return CORE_ERR_NO_HBA;
+  // Without the adapter's table every link would show as an invalid entry.
+  if (const int32_t read = hbaChap_requireAdapterTable(instance); read != 0) return read;
   int32_t rc = CORE_STATUS_GOOD;
   if (hba->ChapTbl.need_conv == 1) {
     if (!hbaChapConv_askToConvert()) {

@@ -9,6 +9,7 @@
 #include "params/chap_param_table.h"
 #include "params/option_table.h"
 #include "ports/port_table.h"
+#include "targets/chap_table.h"
 #include "targets/target_engine.h"
 #include "targets/target_table.h"
 
@@ -37,6 +38,7 @@ int32_t commandLinePort(uint32_t instance, hbaEntry_t** hba, int32_t missing) {
 int32_t hbaChap_AddByInst_CL(uint32_t instance) {
   hbaEntry_t* hba = nullptr;
   if (const int32_t rc = commandLinePort(instance, &hba, CORE_ERR_NO_HBA); rc != 0) return rc;
+  if (const int32_t rc = hbaChap_requireAdapterTable(instance); rc != 0) return rc;
   uint32_t index = 0;
   if (!findFreeChapIndex(*hba, &index)) return CORE_ERR_CHAP_TBL_FULL;
   if (chapEntryAt(*hba, index) == nullptr) return CORE_ERR_MEM_FAIL;

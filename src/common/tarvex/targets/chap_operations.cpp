@@ -244,6 +244,8 @@ int32_t goCopyChap(hbaEntry_t* hba, uint32_t* index, int32_t destination) {
   if (hba == nullptr || index == nullptr || *index >= kChapTableRoom) return CORE_ERR_NO_HBA;
   uint32_t target = 0;
   if (destination == kNoDestination) {
+    const auto instance = static_cast<uint32_t>(hba->tableInst);
+    if (const int32_t rc = hbaChap_requireAdapterTable(instance); rc != 0) return rc;
     if (!findFreeChapIndex(*hba, &target)) return CORE_ERR_CHAP_TBL_FULL;
   } else {
     target = static_cast<uint32_t>(destination);
@@ -312,6 +314,8 @@ int32_t hbaChap_DeleteByInst(uint32_t instance, uint32_t index) {
   hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
   if (hba == nullptr) return CORE_ERR_NO_HBA;
   if (index >= kChapTableRoom || !hba->ChapTbl.ct[index]) return CORE_ERR_NO_CHAP;
+  // Every target that uses the entry loses its CHAP link, so none may be missing from the table.
+  if (const int32_t rc = HBATGT_requireWholeTable(instance); rc != 0) return rc;
   ChapTblEntry& entry = *hba->ChapTbl.ct[index];
   explicit_bzero(entry.ce.ChapSecret, sizeof entry.ce.ChapSecret);
   memset(entry.ce.ChapName, 0, sizeof entry.ce.ChapName);

@@ -25,6 +25,17 @@
 
 namespace {
 
+/// The status of the last failed read of each port's table, 0 once a read succeeds. A failed read
+/// leaves the cache empty, and an entry added into it would overwrite one that the adapter holds.
+std::array<RVXGT_STATUS, kMaxPorts> lastReadFailure{};
+
+/// Notes the outcome of a read of the port's table; the old layout is a successful read.
+void noteRead(uint32_t instance, RVXGT_STATUS status) {
+  if (instance >= lastReadFailure.size()) return;
+  const bool read = status == RVXGT_NONE || status == RVXGT_CHAP_NOT_UPDATED;
+  lastReadFailure[instance] = read ? RVXGT_NONE : status;
+}
+
 constexpr std::array<const char*, kChapFirstOrdinary> kReservedLabels{
     "DEFAULT BIDI CHAP entry",      "PRIMARY FCode BOOT CHAP",      "SECONDARY FCode BOOT CHAP",
     "FCode BOOT BIDI CHAP Entry 1", "FCode BOOT BIDI CHAP Entry 2",
@@ -219,12 +230,17 @@ RVXGT_STATUS hbaChap_GetTbl(RVXGT_HANDLE device, hbaEntry_t* hba, uint32_t insta
   const uint32_t capacity = hbaChap_getMAX_CHAP_ENTRIES(instance);
   if (holdsAny(table)) hbaChap_clearTbl(&table);
   ChapReadBuffer buffer;
-  if (const int32_t rc = allocateBuffer(buffer, capacity); rc != CORE_STATUS_GOOD) return rc;
+  if (const int32_t rc = allocateBuffer(buffer, capacity); rc != CORE_STATUS_GOOD) {
+    noteRead(instance, static_cast<RVXGT_STATUS>(rc));
+    return rc;
+  }
   if (hba_suppress_InteractiveSendTargets_For_oPXAPI() != 0) {
     LOG_TRACE("Feature not supported for this release.\n");
+    noteRead(instance, CORE_ERR_OPERATION_NOT_SUPPORTED);
     return CORE_ERR_OPERATION_NOT_SUPPORTED;
   }
   const RVXGT_STATUS status = readIntoTable(device, table, buffer, true);
+  noteRead(instance, status);
   if (status != RVXGT_NONE && status != RVXGT_CHAP_NOT_UPDATED) return status;
   if (table.need_conv == 1 && isJ315Model(instance) == 1) placeInvalidPlaceholder(table, buffer);
   // A table this full has no room to convert into, and the conversion would only fail.
@@ -250,9 +266,14 @@ RVXGT_STATUS hbaChap_GetTbl_NoMod(RVXGT_HANDLE device, hbaEntry_t* hba, uint32_t
     table.need_conv = needConv;
   }
   ChapReadBuffer buffer;
-  if (const int32_t rc = allocateBuffer(buffer, capacity); rc != CORE_STATUS_GOOD) return rc;
+  if (const int32_t rc = allocateBuffer(buffer, capacity); rc != CORE_STATUS_GOOD) {
+    noteRead(instance, static_cast<RVXGT_STATUS>(rc));
+    return rc;
+  }
   // The conversion mark stays as it was before the read.
-  return readIntoTable(device, table, buffer, false);
+  const RVXGT_STATUS status = readIntoTable(device, table, buffer, false);
+  noteRead(instance, status);
+  return status;
 }
 
 void hbaChap_clearTbl(HBACHAPTBL* table) {
@@ -261,6 +282,18 @@ void hbaChap_clearTbl(HBACHAPTBL* table) {
   table->modified = 0;
   table->entries = 0;
   table->need_conv = 0;
+}
+
+int32_t hbaChap_requireAdapterTable(uint32_t instance) {
+  if (instance >= lastReadFailure.size() || lastReadFailure[instance] == RVXGT_NONE) return 0;
+  const hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
+  if (hba == nullptr) return CORE_ERR_NO_HBA;
+  LOG_TRACE("inst %u CHAP table not read (0x%x)\n", instance, lastReadFailure[instance]);
+  // A new read would drop the entries that wait to be written.
+  if (hba->ChapTbl.modified != 0) return CORE_ERR_RVX_FAIL;
+  const RVXGT_STATUS status = hbaChap_LoadTbl(instance);
+  if (status != RVXGT_NONE && status != RVXGT_CHAP_NOT_UPDATED) return CORE_ERR_RVX_FAIL;
+  return CORE_STATUS_GOOD;
 }
 
 int32_t hbaChap_checkChanges(uint32_t instance) {
@@ -311,6 +344,8 @@ uint32_t hbaChap_displayTbl_CL(uint32_t instance, uint32_t /*unused*/) {
     return CORE_ERR_HBAINV;
   }
   if (hba->ChapTbl.need_conv == 1) return CORE_ERR_CHAP_CONV;
+  // A table that could not be read is not listed as empty.
+  if (const int32_t rc = hbaChap_requireAdapterTable(instance); rc != 0) return rc;
   listChapEntries(*hba, instance, false);
   pauseIfAsked();
   return CORE_STATUS_GOOD;

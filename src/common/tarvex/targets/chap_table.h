@@ -34,6 +34,10 @@ RVXGT_STATUS hbaChap_LoadTbl_NoMod(uint32_t instance);
 RVXGT_STATUS hbaChap_GetTbl_NoMod(RVXGT_HANDLE device, hbaEntry_t* hba, uint32_t instance);
 /// Frees every cached entry and zeroes `modified`, `entries` and `need_conv`.
 void hbaChap_clearTbl(HBACHAPTBL* table);
+/// 0 unless the last read of the port's table from the adapter failed. Then the cache is not the
+/// adapter's table and a free index cannot be told from it: the table is read again when no entry
+/// waits to be written (0 when that read succeeds); otherwise, or when the read fails again, 102.
+int32_t hbaChap_requireAdapterTable(uint32_t instance);
 /// 1 when the port's table is marked, else 0 (also for a port not loaded).
 int32_t hbaChap_checkChanges(uint32_t instance);
 /// Writes the marked entries (a deleted one is freed after its write), then saves the targets.

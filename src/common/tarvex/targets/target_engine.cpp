@@ -206,6 +206,26 @@ int32_t firstFreeSlot(const TGTENTRY* table, hbaEntry_t* hba, uint32_t skip) {
 
 }  // namespace
 
+int32_t HBATGT_requireWholeTable(uint32_t instance) {
+  hbaEntry_t* hba = HBA_getHBA(static_cast<int32_t>(instance));
+  if (!hba) return CORE_ERR_NO_HBA;
+  bool whole = hba->TgtTbl != nullptr;
+  bool waiting = false;
+  for (uint32_t slot = 0; hba->TgtTbl && slot < kTargetSlots; ++slot) {
+    const TGTENTRY& tgt = hba->TgtTbl[slot];
+    if ((tgt.ActionFlags & kTgtActionUnread) != 0) whole = false;
+    if (tgt.modified != 0 || tgt.logout != 0) waiting = true;
+  }
+  if (whole) return CORE_STATUS_GOOD;
+  // A new load would drop the marks of the slots that wait to be written.
+  if (waiting) return CORE_ERR_RVX_FAIL;
+  if (HBA_LoadDDBs(instance, kTgtLoadRam) != RVXGT_NONE || !hba->TgtTbl) return CORE_ERR_RVX_FAIL;
+  for (uint32_t slot = 0; slot < kTargetSlots; ++slot) {
+    if ((hba->TgtTbl[slot].ActionFlags & kTgtActionUnread) != 0) return CORE_ERR_RVX_FAIL;
+  }
+  return CORE_STATUS_GOOD;
+}
+
 int32_t HBATGT_findIdx(TGTENTRY* table, uint32_t /*persistent*/, hbaEntry_t* hba) {
   if (!table || !hba) return -1;
   const int32_t slot = firstFreeSlot(table, hba, kTargetSlots);

@@ -72,6 +72,11 @@ int32_t HBATGT_print_input_debug_info();
 /// a target there, so the slot is never taken as free. The next load that reads it clears it.
 inline constexpr uint32_t kTgtActionUnread = 0x400;
 
+/// 0 when the port's table holds every entry the adapter has. A table that is absent or has a
+/// slot marked kTgtActionUnread is loaded from RAM when no slot waits to be written; 102 when it
+/// cannot be made whole (a slot waits, or the load fails), 103 without port.
+int32_t HBATGT_requireWholeTable(uint32_t instance);
+
 /// A free persistent slot from 2 on (below 512 on converged adapters, else 64) that is editable
 /// and empty or unassigned (an unassigned entry is freed and its mark cleared), never one marked
 /// kTgtActionUnread; -1 when none.

@@ -114,6 +114,25 @@ TEST_F(TargetsLoad, ASlotTheLoadCouldNotReadIsNeverOfferedAsFree) {
   }
 }
 
+// An operation that must see every target (the CHAP delete unlinks each user of the entry) has a
+// table with a slot left unread loaded again, unless a slot waits to be written.
+TEST_F(TargetsLoad, AWholeTableIsLoadedAgainOnlyWhenNothingWaits) {
+  hbaEntry_t& hba = loadFirstPortOf("J327");
+  const auto port = static_cast<uint32_t>(hba.tableInst);
+  ASSERT_TRUE(simctl::addTarget(port, 2, 0));
+  ASSERT_EQ(HBA_LoadDDBs(port, 'r'), RVXGT_NONE);
+  EXPECT_EQ(HBATGT_requireWholeTable(port), 0);
+  for (const bool waiting : {true, false}) {
+    SCOPED_TRACE(waiting);
+    hba.TgtTbl[2] = TGTENTRY{};
+    hba.TgtTbl[2].ActionFlags = kTgtActionUnread;
+    hba.TgtTbl[7].modified = waiting ? 1 : 0;
+    EXPECT_EQ(HBATGT_requireWholeTable(port), waiting ? int32_t(CORE_ERR_RVX_FAIL) : 0);
+    EXPECT_EQ(hba.TgtTbl[2].dev != nullptr, !waiting);
+  }
+  EXPECT_EQ(HBATGT_requireWholeTable(kMaxPorts), int32_t(CORE_ERR_NO_HBA));
+}
+
 TEST_F(TargetsLoad, ClearingEmptiesOnlyOccupiedSlots) {
   auto table = std::make_unique<TGTENTRY[]>(kTargetSlots);
   table[3].dev = namedEntry("iqn.a", 3);

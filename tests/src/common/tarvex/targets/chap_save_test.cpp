@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "adapter/chap_save.h"
 #include "base/ids.h"
 #include "control/sim_control.h"
 #include "core/core_errors.h"
@@ -70,6 +71,39 @@ TEST_F(ChapSave, AFailedWriteKeepsItsMarksAndTheNextSaveWritesIt) {
   EXPECT_EQ(hbaChap_checkChanges(instance), 1);
   EXPECT_EQ(hbaChap_saveToFlashByInst(instance), 0);
   EXPECT_EQ(reloadedName(hba, kFirstFree), "retried");
+}
+
+// A failed read leaves the cache empty: an entry added then must not take the index of one the
+// adapter holds, nor is the table listed as empty. The add and the listing read the table again,
+// or fail while that read fails too.
+TEST_F(ChapSave, AnAddAfterAFailedTableReadNeverOverwritesTheAdaptersEntry) {
+  for (const int32_t model : {kModelY512, kModelJ339}) {
+    SCOPED_TRACE(model);
+    hbaEntry_t& hba = current(model);
+    const auto instance = static_cast<uint32_t>(hba.tableInst);
+    const auto port = static_cast<uint32_t>(hba.driverInst);
+    addEntry(hba, kFirstFree, "kept");
+    ASSERT_EQ(hbaChap_saveToFlashByInst(instance), 0);
+    for (const bool failsAgain : {true, false}) {
+      SCOPED_TRACE(failsAgain);
+      ASSERT_TRUE(simctl::failNextRequest(port, kRequestFailed));
+      ASSERT_NE(hbaChap_LoadTbl(instance), 0u);
+      ASSERT_EQ(hba.ChapTbl.ct[kFirstFree], nullptr);
+      if (failsAgain) {
+        // Nor is the table listed as empty.
+        ASSERT_TRUE(simctl::failNextRequest(port, kRequestFailed));
+        EXPECT_EQ(hbaChap_displayTbl_CL(instance, 0), uint32_t(CORE_ERR_RVX_FAIL));
+        EXPECT_FALSE(shows("CHAP table is empty."));
+        ASSERT_TRUE(simctl::failNextRequest(port, kRequestFailed));
+      }
+      hbaChap_setName("added");
+      hbaChap_setSecret("sim-secret-345");
+      EXPECT_EQ(hbaChap_AddByInst_CL(instance),
+                failsAgain ? static_cast<int32_t>(CORE_ERR_RVX_FAIL) : 0);
+      EXPECT_EQ(reloadedName(hba, kFirstFree), "kept");
+      EXPECT_EQ(reloadedName(hba, kFirstFree + 1), failsAgain ? "" : "added");
+    }
+  }
 }
 
 TEST_F(ChapSave, AUserWithoutWritePrivilegeWritesNothing) {
