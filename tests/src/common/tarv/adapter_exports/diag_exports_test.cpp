@@ -153,6 +153,13 @@ TEST_F(DiagExports, TheRecordDumpsAndTheBufferTestRunTheirDialogs) {
       EXPECT_EQ(fileText(path).empty(), c.result != 0) << shown;
     }
   }
+  // The crash record into a given file: a J315's alone.
+  const std::string crash = scratchPath("given-crash.bin");
+  EXPECT_EQ(tarv_RetrieveFWCrashRecord(instanceOf("Y512"), crash.c_str()),
+            TARV_STATUS_CORE_ERR_NOT_SUPPORTED);
+  EXPECT_EQ(fileText(crash), "");
+  EXPECT_EQ(tarv_RetrieveFWCrashRecord(instanceOf("J315"), crash.c_str()), 0);
+  EXPECT_NE(fileText(crash), "");
 }
 
 }  // namespace

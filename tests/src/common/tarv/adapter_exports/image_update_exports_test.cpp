@@ -150,6 +150,12 @@ TEST_F(ImageUpdates, AGivenBootCodeFileIsStoredAndWritten) {
   EXPECT_NE(printedBy([&] { return tarv_UpdateBIOS_UEFICodeImage(port, tooLong.c_str()); }, &shown),
             0);
   EXPECT_EQ(shown.find("Update of"), std::string::npos) << shown;
+  // The same file typed at the dialogue's prompt.
+  FW_clearParam(paramTable, kOptBootcodeFile);
+  typeInput(boot + "\n");
+  EXPECT_EQ(printedBy([&] { return tarv_UpdateBIOSUEFICodeImageInteractive(port); }, &shown), 0);
+  EXPECT_NE(shown.find("Successfully updated image."), std::string::npos) << shown;
+  EXPECT_STREQ(static_cast<const char*>(paramTable[kOptBootcodeFile].value), boot.c_str());
 }
 
 TEST_F(ImageUpdates, AFlashUpdateSwitchRefusesOnlyItsOwnFamily) {
