@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "adapter/commit.h"
+#include "adapter/factory_defaults.h"
 #include "adapter/firmware_update.h"
 #include "adapter/refresh.h"
 #include "adapter/reset.h"
@@ -202,6 +203,12 @@ uint32_t HBAFW_ROMUpd() {
   const auto* file = static_cast<const char*>(paramTable[kOptRomFile].value);
   const int32_t rc = HBA_FirmwareUpd(instance, file, kUpdateOptionRom, updateName(*hba), kNoRetry);
   if (rc != CORE_STATUS_GOOD) return static_cast<uint32_t>(reported(rc));
+  // An adapter the host boots from is reset only on a yes of the user.
+  if (!HBA_mayResetBootAdapter(*hba, instance)) {
+    PRINT(kBootBlocksReset);
+    pauseWhenAsked();
+    return CORE_STATUS_GOOD;
+  }
   return static_cast<uint32_t>(resetAfterUpdate(*hba, false));
 }
 

@@ -210,6 +210,29 @@ TEST_F(SaveHandlers, ARomUpdateAlwaysResetsAndAFailedUpdateIsReported) {
   EXPECT_EQ(HBAFW_ROMUpd(), CORE_ERR_NO_HBA);
 }
 
+TEST_F(SaveHandlers, ARomUpdateResetsAnAdapterTheHostBootsFromOnlyOnTheUsersYes) {
+  hbaEntry_t& hba = *HBA_getHBA(current(kModelJ327).tableInst);
+  hba.BootcodeInfo.BootcodeData.FCoEBootPorts = 1;
+  imageInRow(kOptRomFile, "J327", true);
+  static char on[] = "on";
+  struct Case {
+    char* interactive;
+    const char* typed;
+    int64_t resets;
+  };
+  for (const Case& c :
+       {Case{nullptr, "", 0}, Case{on, "n\n", 0}, Case{on, "", 0}, Case{on, "yes\n", 1}}) {
+    paramTable[kOptInteractive].value = c.interactive;
+    typeInput(c.typed);
+    clearPrinted();
+    const int64_t before = resets(hba);
+    EXPECT_EQ(HBAFW_ROMUpd(), CORE_STATUS_GOOD) << c.typed;
+    EXPECT_EQ(resets(hba) - before, c.resets) << c.typed;
+    EXPECT_TRUE(shows("Possible OS Crash if booted from iSCSI")) << c.typed;
+    EXPECT_EQ(shows("resetting the\nHBA may crash the system"), c.resets == 0) << c.typed;
+  }
+}
+
 TEST_F(SaveHandlers, AnUnprivilegedUserUpdatesNoImage) {
   const hbaEntry_t& hba = current(kModelJ339);
   imageInRow(kOptFirmwareFile, "J339", false);
