@@ -252,6 +252,18 @@ TEST(ChapSwitchLines, EntriesAreAddedLinkedEditedAndDeletedOnEachGenerationWitho
         << run.text;
     EXPECT_NE(run.out.find("    Name: first\n"), std::string::npos) << run.text;
     EXPECT_NE(run.out.find("    This target uses a BIDI Chap Entry\n"), std::string::npos);
+    // Without a port every port's map is shown under its heading.
+    run = tarvexLine({"-chapmap"});
+    EXPECT_EQ(run.status, 0) << run.text;
+    EXPECT_NE(run.out.find("\ninst " + std::string(instance) +
+                           " *** CHAP MAP(s) ***\nTargets configured for CHAP:\n"
+                           "Target ID: 3 IP: 192.0.2.100 Port: 3260\n"),
+              std::string::npos)
+        << run.text;
+    EXPECT_NE(run.out.find("\ninst 1 *** CHAP MAP(s) ***\nTargets configured for CHAP:\n"
+                           "No Targets mapped to CHAP entries.\n"),
+              std::string::npos)
+        << run.text;
 
     run = tarvexLine({"-edchap", instance, "1", "CNAME", "renamed", "CSECRET", kEdited});
     ASSERT_EQ(run.status, 0) << run.text;
