@@ -4,9 +4,11 @@
 // give their codes and messages.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "support/scratch.h"
 #include "support/tarvex_run.h"
 
 namespace {
@@ -138,6 +140,26 @@ TEST(DiscoverySwitches, TheTargetListingsOfAPortFollowTheDiscoveryAndTheLogin) {
     EXPECT_EQ(run.status, c.status) << run.text;
     EXPECT_TRUE(holds(run.text, c.shown)) << run.text;
   }
+}
+
+TEST(DiscoverySwitches, EveryPortListingsOfAHostWithoutPorts) {
+  // A folder of its own: the case's folder already holds the default adapters.
+  setenv("TARVSIM_DIR", scratchPath("bare").c_str(), 1);
+  setenv("TARVSIM_ADAPTERS", "none", 1);
+  struct Case {
+    const char* listing;
+    int status;
+  };
+  // The listings of all targets and of persistent targets show the last port's result, 0.
+  const Case cases[] = {{"-tp", 172}, {"-la", 172}, {"-tb", 172},    {"-tf", 172},     {"-tr", 172},
+                        {"-ts", 0},   {"-ps", 0},   {"-model", 172}, {"-modelip", 172}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listing);
+    const ProgramRun run = runTarvex({c.listing});
+    EXPECT_EQ(run.status, c.status) << run.text;
+    EXPECT_EQ(holds(run.out, "No HBAs Detected in system\n"), c.status != 0) << run.text;
+  }
+  unsetenv("TARVSIM_ADAPTERS");
 }
 
 }  // namespace
