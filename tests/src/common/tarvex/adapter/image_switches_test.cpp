@@ -35,8 +35,8 @@ class ImageSwitches : public testing::Test {
   }
   void TearDown() override {
     setenv("TARVSIM_USER", "root", 1);
-    for (uint32_t row :
-         {kOptInstance, kOptFirmwareFile, kOptBootcodeFile, kOptResetNoReset, kOptCrashFile}) {
+    for (uint32_t row : {kOptInstance, kOptFirmwareFile, kOptRomFile, kOptBootcodeFile,
+                         kOptResetNoReset, kOptCrashFile}) {
       FW_clearParam(paramTable, row);
     }
     unloadPorts();
