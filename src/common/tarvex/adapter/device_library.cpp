@@ -25,6 +25,8 @@ static_assert(kInitDirectoryOffset + kInitDirectoryChars < kInitRecordSize);
 
 /// The device library's trace file names keep 63 characters.
 constexpr size_t kTraceNameSize = 64;
+// The trace settings are missing: the config module was never set up.
+constexpr int32_t kNoTraceSettings = 100;
 
 }  // namespace
 
@@ -66,7 +68,7 @@ RVXGT_STATUS hba_getOPXAPIFeatureMaskFromRVXAPILayer() {
 
 int32_t HBA_init_rvx_trace(int32_t device, int32_t instance) {
   const trace_config_values* settings = cfg_get_trace_cfg_values();
-  if (settings == nullptr) return 100;
+  if (settings == nullptr) return kNoTraceSettings;
   const bool console = settings->iscsi_rvx_trace_output_console.value != 0;
   const bool file = settings->iscsi_rvx_trace_output_file.value != 0;
   if (cfg_is_cfg_present() == 0 || (!console && !file)) return 0;
