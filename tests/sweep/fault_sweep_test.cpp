@@ -124,6 +124,12 @@ void sweepAll(int port, int other) {
   }
 }
 
+// Findings that the behaviour of the device calls intends, which the whole sweep still shows:
+// - a failed read of the boot code's version at the load or at the re-read after a commit is
+//   not reported, so the port seems to have no DHCP-capable boot code: -rdh A and -import
+//   succeed without writing the boot DHCP settings;
+// - -nh on the first-generation port writes the alias and the adapter-level record as two
+//   requests: a failure of the second leaves the alias written on both ports (125).
 TEST(FaultSweep, DISABLED_EveryCommandOnTheConvergedPort) {
   sweepAll(kConvergedPort, kConvergedPort + 1);
 }
