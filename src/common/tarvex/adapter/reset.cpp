@@ -67,6 +67,16 @@ int32_t waitForPort(uint32_t instance, WaitKind kind, uint32_t polls, uint32_t s
   return 0;
 }
 
+/// A port that the host may not boot from: its boot settings were read and boot is off. One whose
+/// boot settings could not be read may be the boot port, so it is not reset unasked.
+bool mayNotBoot(const hbaEntry_t& hba) {
+  if (hba.bootcodeReadStatus != RVXGT_NONE) {
+    LOG_TRACE("HBA_canReset: boot settings unread (0x%x)\n", hba.bootcodeReadStatus);
+    return false;
+  }
+  return hbaBootcode_IsEnabled(&hba) == 0;
+}
+
 }  // namespace
 
 int32_t HBA_Reset(uint32_t instance) { return HBA_Reset_impl(instance, 0); }
@@ -105,12 +115,10 @@ int32_t HBA_canReset_impl(const hbaEntry_t* hba) {
     LOG_TRACE("HBA_canReset: boot flags 0x%x and 0x%x\n",
               adapter.port0->BootcodeInfo.BootcodeData.Flags,
               adapter.port1->BootcodeInfo.BootcodeData.Flags);
-    return hbaBootcode_IsEnabled(adapter.port0) == 0 && hbaBootcode_IsEnabled(adapter.port1) == 0
-               ? 1
-               : 0;
+    return mayNotBoot(*adapter.port0) && mayNotBoot(*adapter.port1) ? 1 : 0;
   }
   LOG_TRACE("HBA_canReset: boot flags 0x%x\n", hba->BootcodeInfo.BootcodeData.Flags);
-  return hbaBootcode_IsEnabled(hba) == 0 ? 1 : 0;
+  return mayNotBoot(*hba) ? 1 : 0;
 }
 
 int32_t HBA_canReset(uint32_t instance) {

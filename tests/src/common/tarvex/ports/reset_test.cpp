@@ -65,6 +65,13 @@ TEST_F(SimulatedPorts, BootOnEitherPortForbidsResettingTheAdapter) {
   EXPECT_EQ(HBA_canReset(2), 0);
   EXPECT_EQ(HBA_canReset(3), 0);
   EXPECT_EQ(HBA_canReset(6), 0);
+  // A port whose boot settings could not be read may be the one the host boots from.
+  HBA_getHBA(3)->BootcodeInfo.BootcodeData.FCoEBootPorts = 0;
+  ASSERT_EQ(HBA_canReset(2), 1);
+  HBA_getHBA(3)->bootcodeReadStatus = RVXGT_FAILED;
+  EXPECT_EQ(HBA_canReset(2), 0);
+  EXPECT_EQ(HBA_canReset(3), 0);
+  HBA_getHBA(3)->bootcodeReadStatus = RVXGT_NONE;
   // The mark of boot enabled at load, and its switch-off since.
   EXPECT_EQ(HBA_setBootcodeEnabledAtRefresh(j315), 0);
   EXPECT_EQ(j315->bootcodeEnabledAtLoad, 1u);
