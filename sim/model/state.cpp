@@ -1,6 +1,7 @@
 #include "model/state.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -31,9 +32,31 @@ constexpr uint64_t kResetNotReadyNs = 2 * kNsPerSecond;
 
 std::recursive_mutex g_lockMutex;
 thread_local int t_lockDepth = 0;
-thread_local int t_lockFd = -1;
 
 std::string inFolder(const char* name) { return folderPath() + "/" + name; }
+
+// The lock's descriptor, opened at the process's first hold and kept: a flock belongs to the open
+// file, so every hold of the process takes it through this one descriptor while the mutex above
+// keeps the process's threads apart. A forked child shares the parent's open file, and with it
+// the parent's lock, so it opens one of its own at its next outermost hold.
+int g_lockFd = -1;
+bool g_lockFdInherited = false;
+
+void markLockInherited() { g_lockFdInherited = true; }
+
+/// The process's lock descriptor, opened if need be; -1 when the lock file cannot be opened.
+int processLockFd() {
+  static const bool watchingForks = pthread_atfork(nullptr, nullptr, markLockInherited) == 0;
+  (void)watchingForks;
+  if (g_lockFdInherited) {
+    if (g_lockFd >= 0) real::close(g_lockFd);
+    g_lockFd = -1;
+    g_lockFdInherited = false;
+  }
+  if (g_lockFd < 0)
+    g_lockFd = real::open(inFolder("lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  return g_lockFd;
+}
 
 bool makeDirectories(const std::string& path) {
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
@@ -211,19 +234,16 @@ HostLock::HostLock() : host_(nullptr), fd_(-1) {
   }
   host_ = openHost();
   if (!host_) return;
-  // A descriptor of its own for every outermost hold, so that a forked child never shares the
-  // parent's lock.
-  t_lockFd = real::open(inFolder("lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (t_lockFd < 0 || flock(t_lockFd, LOCK_EX) != 0) host_ = nullptr;
-  fd_ = t_lockFd;
+  const int fd = processLockFd();
+  if (fd < 0 || flock(fd, LOCK_EX) != 0) {
+    host_ = nullptr;
+    return;
+  }
+  fd_ = fd;
 }
 
 HostLock::~HostLock() {
-  if (--t_lockDepth == 0 && fd_ >= 0) {
-    flock(fd_, LOCK_UN);
-    real::close(fd_);
-    t_lockFd = -1;
-  }
+  if (--t_lockDepth == 0 && fd_ >= 0) flock(fd_, LOCK_UN);
   g_lockMutex.unlock();
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim_control.h"
@@ -234,6 +236,38 @@ TEST(SimDriver, TwoProcessesSeeOneRunningState) {
   waitpid(child, &status, 0);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(simctl::targetState(2, 5), 0);
+}
+
+/// A descriptor of this process on the folder's lock file, or -1.
+int lockDescriptor() {
+  int found = -1;
+  if (DIR* folder = opendir("/proc/self/fd")) {
+    while (const dirent* entry = readdir(folder)) {
+      char target[4096] = {};
+      const std::string link = std::string("/proc/self/fd/") + entry->d_name;
+      if (readlink(link.c_str(), target, sizeof target - 1) <= 0) continue;
+      if (std::string_view(target).ends_with("/lock")) found = atoi(entry->d_name);
+    }
+    closedir(folder);
+  }
+  return found;
+}
+
+TEST(SimDriver, AForkedChildWaitsForTheLockItsParentHolds) {
+  // The parent's requests leave it a descriptor on the lock file; the parent holds the lock through
+  // it, so a child that took its parent's descriptor along would not wait.
+  ASSERT_GE(simctl::requestCount(0), 0);
+  const int lock = lockDescriptor();
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  const pid_t child = fork();
+  if (child == 0) _exit(simctl::requestCount(0) >= 0 ? 0 : 1);
+  simctl::realSleepMs(200);
+  int status = -1;
+  EXPECT_EQ(waitpid(child, &status, WNOHANG), 0);
+  ASSERT_EQ(flock(lock, LOCK_UN), 0);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_EQ(status, 0);
 }
 
 TEST(SimDriver, TheNthRequestFailsAndChangesNothing) {
