@@ -50,6 +50,15 @@ bool sameKeyword(const char* a, std::string_view b) {
   return a != nullptr && b.size() >= kKeywordChars && strncmp(a, b.data(), kKeywordChars) == 0;
 }
 
+/// The offset of the first `byte` at or after `from` in the `length` bytes of `buffer`; `length`
+/// when there is none. The searches below run over every byte of the VPD for each keyword, so
+/// they skip to the next candidate at once rather than test each byte.
+uint32_t nextByte(const uint8_t* buffer, uint32_t from, uint32_t length, uint8_t byte) {
+  if (from >= length) return length;
+  const void* at = memchr(buffer + from, byte, length - from);
+  return at != nullptr ? uint32_t(static_cast<const uint8_t*>(at) - buffer) : length;
+}
+
 }  // namespace
 
 const char* RVGetVPDFieldDescripton(const char* keyword) {
@@ -81,8 +90,8 @@ RVXGT_STATUS VerifyVpdStartTag(const uint8_t* buffer, uint32_t length) {
 RVXGT_STATUS VerifyVpdEndTag(uint32_t length, uint32_t* position, const uint8_t* buffer) {
   uint32_t last = 0;
   bool found = false;
-  for (uint32_t i = 0; buffer != nullptr && i < length; ++i) {
-    if (buffer[i] != kVpdEndTag) continue;
+  const uint32_t first = buffer != nullptr ? nextByte(buffer, 0, length, kVpdEndTag) : length;
+  for (uint32_t i = first; i < length; i = nextByte(buffer, i + 1, length, kVpdEndTag)) {
     DEV_BULK("**VerifyVpdEndTag:End Tag Found Location:%d::%d\n", i, length);
     last = i;
     found = true;
@@ -138,17 +147,17 @@ RVXGT_STATUS GetVpdFieldFromBuf(const uint8_t* buffer, uint32_t length, const ch
   // replaces the whole value, so a shorter later value leaves nothing of an earlier one behind.
   const Bytes bytes(buffer, length);
   bool found = false;
-  for (uint32_t i = 0; i + 1 < length;) {
-    if (buffer[i] != uint8_t(keyword[0]) || buffer[i + 1] != uint8_t(keyword[1]) ||
-        i + kKeywordChars >= length) {
-      ++i;
+  const auto lead = uint8_t(keyword[0]);
+  for (uint32_t i = nextByte(buffer, 0, length, lead); i + 1 < length;) {
+    if (buffer[i + 1] != uint8_t(keyword[1]) || i + kKeywordChars >= length) {
+      i = nextByte(buffer, i + 1, length, lead);
       continue;
     }
     const uint32_t size = buffer[i + kKeywordChars];
     if (size >= kVpdValueMin) {
       DEV_WARNING("** GetVpdFieldFromBuf Matched Tag, but length too long- Tag:%.2s, Length:0x%x\n",
                   keyword, size);
-      ++i;
+      i = nextByte(buffer, i + 1, length, lead);
       continue;
     }
     memset(value, 0, kVpdValueMin);
@@ -156,7 +165,7 @@ RVXGT_STATUS GetVpdFieldFromBuf(const uint8_t* buffer, uint32_t length, const ch
               clip(bytes, i + kFieldHeader, size));
     if (offset != nullptr) *offset = i + kFieldHeader;
     found = true;
-    i += kFieldHeader;
+    i = nextByte(buffer, i + kFieldHeader, length, lead);
   }
   if (!found) {
     DEV_BULK("GetVpdFieldFromBuf: Unable to Find VPD data! Field:%.2s\n", keyword);
