@@ -5,6 +5,7 @@
 // start-up and clean-up print goes to standard error. The exit status is the command's result when
 // that is 0 to 255, else 255, so that no failure exits as 0; a failure also gets one line on
 // standard error with its code and description.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cinttypes>
@@ -20,6 +21,10 @@ constexpr int kLargestExitStatus = 255;
 constexpr int kUsageStatus = 100;
 /// The main menu's result when standard input ends before its Exit item.
 constexpr TARV_STATUS kMenuInputEnded = 100;
+/// Freed memory that the heap keeps at its top. Loading a port allocates and frees tables of some
+/// hundred KiB (targets, CHAP entries); without the pad each port's load gives them back to the
+/// system and faults them in again.
+constexpr int kHeapTopPad = 1 << 20;
 
 /// Points descriptor 1 at standard error until the scope ends.
 class StdoutToStderr {
@@ -114,6 +119,7 @@ int runMenus(char* program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  mallopt(M_TOP_PAD, kHeapTopPad);
   if (argc < 2) return runMenus(argv[0]);
   return runCommandLine(argc, argv);
 }
