@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "access/scsi.h"
 #include "base/api_records.h"
 #include "base/status.h"
 #include "osdep/driver_nodes.h"
-#include "osdep/scsi.h"
 
 /// The API feature masks the application sets at start-up.
 struct IRVApiFeatures {

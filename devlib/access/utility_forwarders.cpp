@@ -2,9 +2,9 @@
 #include <cstring>
 
 #include "access/identity.h"
+#include "access/scsi.h"
 #include "base/utilities.h"
 #include "osdep/driver_nodes.h"
-#include "osdep/scsi.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include <cstdint>
 
+#include "access/scsi.h"
 #include "base/status.h"
 #include "base/target_records.h"
-#include "osdep/scsi.h"
 
 /// The LUN list of the target into `list` (`length` bytes): 0 with the target's list,
 /// `RVXGT_API_BUILT_DATA` with one built by the INQUIRY scan of LUNs 0 to kLunScanCount - 1,

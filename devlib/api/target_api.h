@@ -14,10 +14,10 @@
 
 #include <cstdint>
 
+#include "access/scsi.h"
 #include "base/api_records.h"
 #include "base/status.h"
 #include "base/target_records.h"
-#include "osdep/scsi.h"
 
 /// The logout request of a target's session.
 using DDB_LOGOUT = LogoutRequest;

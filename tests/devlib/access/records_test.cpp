@@ -20,6 +20,7 @@
 #include "access/opx_library.h"
 #include "access/passthru.h"
 #include "access/record_translation.h"
+#include "access/scsi.h"
 #include "access/vpd.h"
 #include "base/api_records.h"
 #include "base/firmware_records.h"
@@ -29,7 +30,6 @@
 #include "osdep/access_lock.h"
 #include "osdep/driver_nodes.h"
 #include "osdep/ext_ioctl.h"
-#include "osdep/scsi.h"
 
 namespace {
 

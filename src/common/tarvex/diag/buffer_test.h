@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
+#include "access/scsi.h"
 #include "base/stats_records.h"
 #include "base/status.h"
-#include "osdep/scsi.h"
 
 /// The last state of a tested target.
 enum RwTestState : uint32_t {

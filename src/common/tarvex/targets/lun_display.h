@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "osdep/scsi.h"
+#include "access/scsi.h"
 #include "ports/port_record.h"
 
 // Buffers of the scan.

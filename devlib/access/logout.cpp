@@ -6,12 +6,12 @@
 #include "access/identity.h"
 #include "access/mailbox.h"
 #include "access/opx_library.h"
+#include "access/scsi.h"
 #include "base/api_records.h"
 #include "base/trace.h"
 #include "osdep/access_lock.h"
 #include "osdep/busy_retry.h"
 #include "osdep/driver_nodes.h"
-#include "osdep/scsi.h"
 
 namespace {
 

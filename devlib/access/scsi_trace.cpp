@@ -3,11 +3,11 @@
 #include <cstring>
 #include <string>
 
+#include "access/scsi.h"
 #include "base/bytes.h"
 #include "base/text.h"
 #include "base/trace.h"
 #include "base/utilities.h"
-#include "osdep/scsi.h"
 
 namespace {
 

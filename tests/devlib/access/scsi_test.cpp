@@ -1,5 +1,5 @@
 // SCSI commands to a target's LUN and the logout of a target, through the simulated driver.
-#include "osdep/scsi.h"
+#include "access/scsi.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "access/scsi.h"
 #include "base/trace.h"
 #include "base/utilities.h"
-#include "osdep/scsi.h"
 #include "support/device_fixtures.h"
 
 namespace {

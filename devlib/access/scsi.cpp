@@ -1,4 +1,4 @@
-#include "osdep/scsi.h"
+#include "access/scsi.h"
 
 #include <algorithm>
 #include <cstring>
