@@ -27,9 +27,14 @@ bool listed(const char* list, uint64_t number) {
   return false;
 }
 
-void appendLine(const char* line, size_t length) {
+/// The log file that TARVSIM_LOG names, or nullptr. Read for every line, since a test may name
+/// one while its process runs; lines are formatted only when there is one.
+const char* logPath() {
   const char* path = getenv("TARVSIM_LOG");
-  if (!path || !*path) return;
+  return path && *path ? path : nullptr;
+}
+
+void appendLine(const char* path, const char* line, size_t length) {
   const int fd = real::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return;
   // One write per line keeps the lines of concurrent processes whole.
@@ -42,19 +47,23 @@ void appendLine(const char* line, size_t length) {
 bool nextRequestFails() { return listed(getenv("TARVSIM_FAIL"), ++g_requests); }
 
 void logRequest(const char* name, int32_t subCode, int32_t port, uint32_t status, uint32_t detail) {
+  const char* path = logPath();
+  if (!path) return;
   char line[160];
   char sub[16] = "-";
   if (subCode >= 0) snprintf(sub, sizeof sub, "%d", subCode);
   int length = snprintf(line, sizeof line, "request %s %s %d %#x", name, sub, port, status);
   if (detail != 0) length += snprintf(line + length, sizeof line - length, " %#010x", detail);
   length += snprintf(line + length, sizeof line - length, "\n");
-  appendLine(line, static_cast<size_t>(length));
+  appendLine(path, line, static_cast<size_t>(length));
 }
 
 void logSleep(uint64_t milliseconds) {
+  const char* path = logPath();
+  if (!path) return;
   char line[48];
   const int length = snprintf(line, sizeof line, "sleep %" PRIu64 "\n", milliseconds);
-  appendLine(line, static_cast<size_t>(length));
+  appendLine(path, line, static_cast<size_t>(length));
 }
 
 }  // namespace sim
