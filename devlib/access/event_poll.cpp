@@ -8,6 +8,7 @@
 #include "access/device_table.h"
 #include "access/event_calls.h"
 #include "access/event_ring.h"
+#include "access/event_thread.h"
 #include "base/trace.h"
 #include "osdep/access_lock.h"
 #include "osdep/driver_nodes.h"

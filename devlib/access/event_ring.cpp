@@ -10,6 +10,7 @@
 #include "access/device_table.h"
 #include "access/event_calls.h"
 #include "access/event_ring.h"
+#include "access/event_thread.h"
 #include "base/bytes.h"
 #include "base/trace.h"
 #include "osdep/driver_nodes.h"

@@ -3,12 +3,13 @@
 // driver module's version, mini-dump files and the boot time.
 #pragma once
 
+#include <pthread.h>
 #include <sys/types.h>
 
 #include <cstdint>
 #include <string_view>
 
-#include "access/event_ring.h"
+#include "base/event_records.h"
 #include "base/status.h"
 
 struct GLOBAL_DEVICE;
@@ -106,17 +107,8 @@ int32_t OSD_GetPhysicalDeviceIndex(RVXGT_HANDLE device);
 RVXGT_STATUS OSD_RVScanForNewTgts();
 
 // Services of the event ring.
-/// Starts `function` with the device handle as its argument and records the thread in the
-/// device's event context; does nothing on a VMware host.
-RVXGT_STATUS OSD_StartThread(void* (*function)(void*), uint32_t ignored, RVXGT_HANDLE device);
 inline int OSD_ThreadStillRunning(pthread_t /*thread*/) { return 1; }
 void OSD_SleepMillis(uint32_t milliseconds);
-/// Sets up the device's sleep mutex and condition.
-RVXGT_STATUS OSD_SetupSleep(RVXGT_HANDLE device);
-/// Waits until woken (1) or `milliseconds` have passed (0); -1 on error.
-int OSD_SleepWithSignal(RVXGT_HANDLE device, uint32_t milliseconds);
-/// Wakes the device's sleep; 0 or -1.
-int OSD_BreakSleep(RVXGT_HANDLE device);
 /// Creates (created 1) or opens (created 0) the event area of `key` and attaches it.
 RVXGT_STATUS OSD_CreateSharedMemory(AENSharedArea** area, uint32_t ignored, uint32_t key,
                                     int32_t* id, uint32_t* created);

@@ -4,7 +4,7 @@
 
 #include <pthread.h>
 
-#include "access/event_ring.h"
+#include "base/event_records.h"
 
 /// The wall-clock time, with the local zone's offset and daylight-saving flag.
 AenTimeStamp OSD_GetAenTime();
