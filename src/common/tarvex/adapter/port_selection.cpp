@@ -9,8 +9,8 @@
 #include "params/group_editor.h"
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
+#include "params/param_gates.h"
 #include "ports/port_table.h"
-#include "ports/version_gates.h"
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include "framework/menu.h"
 #include "params/hba_param_table.h"
 #include "params/option_table.h"
+#include "params/param_gates.h"
 #include "params/suphba_table.h"
 #include "ports/capabilities.h"
 #include "ports/port_table.h"

@@ -5,9 +5,9 @@
 
 #include "core/host_services.h"
 #include "params/option_table.h"
+#include "params/param_gates.h"
 #include "ports/port_index.h"
 #include "ports/port_table.h"
-#include "ports/version_gates.h"
 
 namespace {
 

@@ -1,11 +1,9 @@
-// Version gates of the adapter model: firmware and boot-code version comparisons, and the
-// adjustment of the port settings table to the port selected, loaded or refreshed (rows a port
-// cannot use are hidden by their group mask). Gates return 0 for "supported", 1 for "not".
+// Version gates of the adapter model: firmware and boot-code version comparisons. Gates return 0
+// for "supported", 1 for "not".
 #pragma once
 
 #include <cstdint>
 
-#include "framework/param_entry.h"
 #include "ports/port_record.h"
 
 /// The thresholds in use.
@@ -16,14 +14,6 @@ inline constexpr const char* kBootcodeDhcpVersion = "1.04";
 int32_t hbaVersionCheck_FWSupports(const char* version, const char* required);
 /// 1 when the boot code is older than `required` ("major.minor"), else 0.
 int32_t hbaVersionCheck_BootcodeSupports(uint32_t major, uint32_t minor, const char* required);
-/// Shows the row and returns 0 when the model matches and the version is not earlier; else hides
-/// it and returns 1.
-int32_t hbaVersionCheck_FWSupportsSetGroup(const char* version, const char* required,
-                                           uint32_t model, uint32_t requiredModel, uint32_t row);
-/// Shows (IPv6 support) or hides the IPv6 rows of the table; 0.
-int32_t IPv6_FWSupportsSetNOGroup(paramEntry_t* table, const hbaEntry_t* hba);
-/// Adjusts HBAParam to the port (a pristine copy is taken on the first call).
-void hbaVersionCheck_SetHBAParams(const hbaEntry_t* hba);
 /// 103 for null, else hbaVersionCheck_BootcodeDhcpWithModel of the port.
 int32_t hbaVersionCheck_BootcodeDhcp(const hbaEntry_t* hba);
 /// 0 when the boot code takes the DHCP boot settings; non-zero otherwise (1: too old).

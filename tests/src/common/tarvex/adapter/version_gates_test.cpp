@@ -1,6 +1,7 @@
 // Version comparisons as numbers, the boot-code DHCP gate, and the port settings table adjusted
 // to the port selected last: rows hidden for one port come back for the next.
 #include "ports/version_gates.h"
+#include "params/param_gates.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 
 #include "params/group_editor.h"
 #include "params/option_table.h"
-#include "ports/version_gates.h"
+#include "params/param_gates.h"
 #include "settings_fixture.h"
 
 namespace {
