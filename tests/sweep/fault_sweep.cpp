@@ -13,6 +13,8 @@
 #include <sstream>
 #include <thread>
 
+#include "base/bytes.h"
+#include "oxfu/image_layout.h"
 #include "support/scratch.h"
 #include "support/tarvex_run.h"
 
@@ -117,6 +119,34 @@ std::string withoutVolatileLines(const std::string& text) {
   return kept;
 }
 
+}  // namespace
+
+std::string withoutUpdateMoments(std::string flash) {
+  const MutableBytes bytes(reinterpret_cast<uint8_t*>(flash.data()), flash.size());
+  for (const char* signature : {ILT_HEADER, ILT_HEADER2}) {
+    const std::string_view mark(signature, kIltSignatureSize);
+    for (size_t at = flash.find(mark); at != std::string::npos; at = flash.find(mark, at + 1)) {
+      const MutableBytes table = bytes.subspan(at);
+      ByteReader reader(table);
+      const uint64_t stamp = iltTimestampOffset(reader.le16(offsetof(ILT_Header_t, numEntries)));
+      const uint64_t moment = stamp + offsetof(ILT_Timestamp_t, year);
+      const uint64_t momentLength =
+          offsetof(ILT_Timestamp_t, zeroByte) - offsetof(ILT_Timestamp_t, year);
+      const uint16_t momentSum = sumOfWords<uint16_t>(reader.bytes(moment, momentLength));
+      const uint16_t checksum = reader.le16(offsetof(ILT_Header_t, tableCheckSum));
+      if (!reader.ok()) continue;
+      const ByteBuffer cleared(momentLength, 0);
+      ByteWriter writer(table);
+      writer.bytes(moment, cleared);
+      writer.le16(offsetof(ILT_Header_t, tableCheckSum),
+                  static_cast<uint16_t>(checksum + momentSum));
+    }
+  }
+  return flash;
+}
+
+namespace {
+
 /// What a host stores: its stored files by name, and each port's section of a saved host file.
 struct StoredState {
   std::map<std::string, std::string> files;
@@ -170,12 +200,14 @@ StoredState storedState(const std::string& folder) {
     state.problem = "the save afterwards failed with " + std::to_string(save.status);
   }
   state.ports = portSections(fileText(saved));
-  for (const fs::path& part : {fs::path(folder), fs::path(folder) / "flash"}) {
+  const fs::path flash = fs::path(folder) / "flash";
+  for (const fs::path& part : {fs::path(folder), flash}) {
     for (const fs::directory_entry& entry : fs::directory_iterator(part)) {
       const std::string name = entry.path().filename().string();
       if (!entry.is_regular_file() || std::ranges::count(kRunningFiles, name) != 0) continue;
+      const std::string text = fileText(entry.path().string());
       state.files[fs::relative(entry.path(), folder).string()] =
-          withoutVolatileLines(fileText(entry.path().string()));
+          part == flash ? withoutUpdateMoments(text) : withoutVolatileLines(text);
     }
   }
   return state;

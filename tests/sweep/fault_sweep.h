@@ -59,6 +59,13 @@ SweepReport runSweep(const std::string& folder, const SweepCase& sweepCase,
 /// Only the faulted run of request `request` (for replaying a case that once found a fault).
 SweepFinding replayRequest(const std::string& folder, const SweepCase& sweepCase, int64_t request);
 
+/// A flash file's bytes without the moment of the last update. A converged adapter's update writes
+/// the image layout table, stamped with the moment of the update (year to minute), into the flash,
+/// and that moment follows the real clock of the run. In every table the moment's words are
+/// cleared and their sum moved into the table's checksum, so that a table whose words did not sum
+/// to zero still differs from a sound one.
+std::string withoutUpdateMoments(std::string flash);
+
 /// The report's unsound findings, one line each, for a failure message.
 std::string describeProblems(const SweepReport& report);
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/bytes.h"
+#include "oxfu/image_layout.h"
 #include "support/scratch.h"
 #include "support/tarvex_run.h"
 
@@ -142,6 +144,56 @@ TEST(FaultSweep, DISABLED_EveryCommandOnTheFirstGenerationPort) {
 TEST(FaultSweep, AddedChapEntryOfAFirstGenerationPort) {
   const std::vector<NamedCase> cases = sweepCases(kFirstGenerationPort, kFirstGenerationPort + 1);
   expectSoundSweep(findCase(cases, "addchap"), {200, 0, 1});
+}
+
+/// A flash holding one image layout table (header, a region entry, the time stamp) at
+/// `kTableAt`, stamped with `minute`; its checksum makes the words sum to zero as they do with
+/// `checksumMinute`.
+constexpr size_t kTableAt = 0x1800;
+constexpr uint16_t kTableEntries = 2;
+constexpr size_t kRegionByte = kIltEntrySize + 1;
+constexpr uint8_t kErased = 0xFF;
+constexpr uint16_t kStampYear = 2026;
+constexpr uint8_t kStampHour = 12;
+std::string stampedFlash(uint8_t minute, uint8_t checksumMinute, uint8_t regionByte = 0) {
+  constexpr size_t kTableLength = kIltEntrySize * (kTableEntries + 1);
+  ByteBuffer flash(kTableAt + kTableLength + kIltEntrySize, kErased);
+  const MutableBytes table = MutableBytes(flash).subspan(kTableAt, kTableLength);
+  std::ranges::fill(table, 0);
+  ByteWriter writer(table);
+  writer.bytes(0, Bytes(reinterpret_cast<const uint8_t*>(ILT_HEADER2), kIltSignatureSize));
+  writer.le16(offsetof(ILT_Header_t, tableVersion), kIltVersion2);
+  writer.le16(offsetof(ILT_Header_t, tableLength), kTableLength);
+  writer.le16(offsetof(ILT_Header_t, numEntries), kTableEntries);
+  writer.u8(kRegionByte, regionByte);
+  const uint64_t stamp = iltTimestampOffset(kTableEntries);
+  writer.le16(stamp + offsetof(ILT_Timestamp_t, year), kStampYear);
+  writer.u8(stamp + offsetof(ILT_Timestamp_t, hour), kStampHour);
+  writer.u8(stamp + offsetof(ILT_Timestamp_t, minute), checksumMinute);
+  writer.le16(offsetof(ILT_Header_t, tableCheckSum),
+              static_cast<uint16_t>(-sumOfWords<uint16_t>(table)));
+  writer.u8(stamp + offsetof(ILT_Timestamp_t, minute), minute);
+  return {flash.begin(), flash.end()};
+}
+
+// The update's time stamp follows the real clock: a faulted run in a later minute than the
+// undisturbed one leaves the same flash, but a table whose checksum no longer fits, or another
+// byte of it, still differs.
+TEST(FaultSweep, FlashComparedWithoutTheUpdateMoment) {
+  const std::string undisturbed = withoutUpdateMoments(stampedFlash(30, 30));
+  EXPECT_NE(undisturbed, stampedFlash(30, 30));
+  struct Case {
+    const char* name;
+    std::string flash;
+    bool same;
+  };
+  const Case cases[] = {{"a later minute", stampedFlash(31, 31), true},
+                        {"a stale checksum", stampedFlash(31, 30), false},
+                        {"a changed region entry", stampedFlash(31, 31, 1), false}};
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.name);
+    EXPECT_EQ(withoutUpdateMoments(one.flash) == undisturbed, one.same);
+  }
 }
 
 /// Requests that once found a fault, each replayed alone: the command, the port, the request and
