@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/identity.h"
 #include "access/mailbox.h"
 #include "access/opx_library.h"

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "access/dcbx.h"
+#include "access/device_request.h"
 #include "access/device_table.h"
 #include "base/bytes.h"
 #include "base/trace.h"

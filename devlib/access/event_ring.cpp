@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/device_table.h"
 #include "access/event_calls.h"
 #include "access/event_ring.h"

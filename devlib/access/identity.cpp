@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/flash_ddb.h"
 #include "access/opx_library.h"
 #include "access/passthru.h"

@@ -2,6 +2,7 @@
 // mailbox commands when the driver's does not take.
 #include <cstring>
 
+#include "access/device_request.h"
 #include "access/device_table.h"
 #include "access/identity.h"
 #include "access/mailbox.h"

@@ -8,6 +8,7 @@
 
 #include "access/device_call.h"
 #include "access/device_open.h"
+#include "access/device_request.h"
 #include "access/flash_ddb.h"
 #include "access/identity.h"
 #include "access/mailbox.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 
+#include "access/device_request.h"
 #include "access/device_table.h"
 #include "access/identity.h"
 #include "access/mailbox.h"

@@ -8,6 +8,7 @@
 
 #include "access/boot_code.h"
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/flash_layout.h"
 #include "access/mailbox.h"
 #include "access/opx_entry_points.h"

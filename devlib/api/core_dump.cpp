@@ -10,6 +10,7 @@
 #include <string>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/opx_library.h"
 #include "api/dump_api.h"
 #include "base/bytes.h"

@@ -3,6 +3,7 @@
 #include "api/defaults_api.h"
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/opx_library.h"
 #include "api/init_fw_api.h"
 #include "base/trace.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/mailbox.h"
 #include "access/opx_library.h"
 #include "base/ids.h"

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/dump_file.h"
 #include "access/flash_layout.h"
 #include "access/identity.h"

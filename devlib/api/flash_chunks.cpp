@@ -6,6 +6,7 @@
 #include <new>
 
 #include "access/boot_code.h"
+#include "access/device_request.h"
 #include "access/device_table.h"
 #include "access/flash_layout.h"
 #include "access/image_file.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/flash_ddb.h"
 #include "access/identity.h"
 #include "access/mailbox.h"

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/identity.h"
 #include "access/opx_library.h"
 #include "api/init_fw_api.h"

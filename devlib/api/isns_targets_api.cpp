@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/opx_library.h"
 #include "api/isns_api.h"
 #include "base/bytes.h"

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/opx_library.h"
 #include "access/passthru.h"
 #include "base/bytes.h"

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/flash_ddb.h"
 #include "access/flash_layout.h"
 #include "access/identity.h"

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "access/device_call.h"
+#include "access/device_request.h"
 #include "access/mailbox.h"
 #include "access/opx_library.h"
 #include "base/bytes.h"

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <string>
 
+#include "access/device_request.h"
 #include "access/device_table.h"
 #include "access/identity.h"
 #include "base/text.h"

@@ -1,5 +1,5 @@
-// The driver request: the record every ioctl carries, the request codes, and the one sender with
-// its busy-retry loop.
+// The driver request: the record every ioctl carries, the request codes, and the send of a record
+// on a driver node.
 #pragma once
 
 #include <cstddef>
@@ -205,13 +205,6 @@ inline constexpr uint32_t kRetryStepMs = 100;
 /// 1 for the statuses the driver answers while busy (2, 10, 21, 23, 24), else 0.
 int isDriverBusy(uint32_t status);
 
-/// Fills `record` for one request of `device`: clears it, writes the signature, version, subcode,
-/// the buffers the mode names, the two words and the device's driver instance. Returns 1 for a
-/// null record or a handle outside the table, else 0. The buffers stay the caller's.
-int OSD_InitExtIoctl(uint16_t subCode, void* request, uint32_t requestLength, void* response,
-                     uint32_t responseLength, ExtIoctl* record, uint16_t instance,
-                     uint32_t callerWord, RVXGT_HANDLE device, uint32_t bufferMode);
-
 /// As `OSD_InitExtIoctl` with caller word 0 and `driverInstance` given, for use before a device
 /// record exists.
 int RV_init_ext_ioctl(uint16_t subCode, void* request, uint32_t requestLength, void* response,
@@ -221,16 +214,6 @@ int RV_init_ext_ioctl(uint16_t subCode, void* request, uint32_t requestLength, v
 /// One ioctl with `record` on `descriptor`; on an old kernel through an aligned copy. Returns the
 /// ioctl result (0 or -1) or `RVXGT_OUT_OF_MEMORY`. `device` serves the trace only.
 int OSD_RVSendIoctlCmd(RVXGT_HANDLE device, int descriptor, uint32_t code, ExtIoctl* record);
-
-/// One request on the device's node with the busy-retry loop. Stores the bytes returned into
-/// `bytesReturned` after every send; stores the vendor status into `vendorStatus` (when given) on
-/// the failure paths only. Returns 0, a device status translated from the driver's,
-/// `RVXGT_INVALID_HANDLE` (nothing sent) for a handle outside the table or a port without an open
-/// node, or -1 for a failed ioctl.
-RVXGT_STATUS OSD_ioctl(RVXGT_HANDLE device, uint32_t code, uint16_t subCode, void* request,
-                       uint32_t requestLength, void* response, uint32_t responseLength,
-                       uint32_t* bytesReturned, uint16_t instance, uint32_t callerWord,
-                       uint32_t bufferMode, uint32_t* vendorStatus);
 
 /// The request code for a kernel before 2.5.
 uint32_t OSD_convert_code(uint32_t code);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "access/device_request.h"
 #include "access/opx_calls.h"
 #include "access/opx_entry_points.h"
 #include "access/opx_library.h"

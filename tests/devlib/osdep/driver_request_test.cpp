@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "access/device_request.h"
 #include "access/device_table.h"
 #include "osdep/driver_nodes.h"
 #include "osdep/ext_ioctl.h"

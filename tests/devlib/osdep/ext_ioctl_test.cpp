@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "access/device_request.h"
 #include "access/device_table.h"
 
 namespace {
