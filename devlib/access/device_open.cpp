@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "access/device_call.h"
+#include "access/device_scan.h"
 #include "access/device_table.h"
 #include "access/identity.h"
 #include "access/opx_library.h"

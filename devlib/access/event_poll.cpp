@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "access/device_scan.h"
 #include "access/device_table.h"
 #include "access/event_calls.h"
 #include "access/event_ring.h"

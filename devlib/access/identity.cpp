@@ -9,6 +9,7 @@
 
 #include "access/device_call.h"
 #include "access/device_request.h"
+#include "access/device_scan.h"
 #include "access/flash_ddb.h"
 #include "access/opx_library.h"
 #include "access/passthru.h"

@@ -1,6 +1,7 @@
 // The device utilities that hand their work on to another part of the library.
 #include <cstring>
 
+#include "access/device_scan.h"
 #include "access/identity.h"
 #include "access/scsi.h"
 #include "base/utilities.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "access/device_call.h"
+#include "access/device_scan.h"
 #include "access/flash_ddb.h"
 #include "access/identity.h"
 #include "access/opx_library.h"

@@ -61,11 +61,6 @@ struct KnownUpward {
 constexpr KnownUpward kKnownUpward[] = {
     // The main menu's Help item prints the switch help, which lives with the switch table.
     {"src/common/tarvex/menus/main_menu.cpp", "commands/help_printers.h"},
-    // The scan of the driver nodes fills the device table and asks each device through its
-    // driver request.
-    {"devlib/osdep/driver_nodes.cpp", "access/device_request.h"},
-    {"devlib/osdep/driver_nodes.cpp", "access/device_table.h"},
-    {"devlib/osdep/driver_nodes.cpp", "access/identity.h"},
 };
 
 std::optional<int> floorOf(const std::string& path) {

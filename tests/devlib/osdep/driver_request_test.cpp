@@ -6,6 +6,7 @@
 #include <string>
 
 #include "access/device_request.h"
+#include "access/device_scan.h"
 #include "access/device_table.h"
 #include "osdep/driver_nodes.h"
 #include "osdep/ext_ioctl.h"

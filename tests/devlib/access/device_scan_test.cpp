@@ -1,5 +1,6 @@
-// The scan of the driver's node into the device table, on the simulated host.
-#include "osdep/driver_nodes.h"
+// The scan of the driver's node into the device table, and the making of a missing node, on the
+// simulated host.
+#include "access/device_scan.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include "access/device_table.h"
 #include "access/identity.h"
 #include "base/text.h"
+#include "osdep/driver_nodes.h"
 #include "sim_control.h"
 #include "support/device_fixtures.h"
 #include "support/driver_port.h"
