@@ -85,3 +85,9 @@ inline constexpr RVXGT_STATUS kScsiMissingBuffers = 6;
 /// entry left its session (state 0, or 1 after a kLogoutSession logout through the closed
 /// library), else `RVXGT_DDB_LOGOUT_FAIL`, `RVXGT_OUT_OF_MEMORY` or `RVXGT_CANNOT_RESERVE_MUTEX`.
 RVXGT_STATUS OSD_SendiSCSILogout(RVXGT_HANDLE device, const LogoutRequest* request);
+
+/// Traces a SCSI pass-through record under `label`: its header and, after it, the response (with
+/// `afterCall`) or the request bytes, at most 512, which the record must hold. Returns 0.
+RVXGT_STATUS oxutil_SCSI_PassThroughToLogging(const uint8_t* record, const char* label,
+                                              uint32_t requestLength, uint32_t responseLength,
+                                              uint32_t afterCall);

@@ -62,11 +62,6 @@ RVXGT_STATUS oxutil_IsIPv4AddressValid(const uint8_t port[4], const uint8_t mask
 RVXGT_STATUS oxutil_PortIPAddrString(uint32_t state, uint32_t size, char* buffer);
 /// The SCSI host part ("hostN") of an OS device path, terminated within `size`.
 RVXGT_STATUS oxutil_ExtractHostDevice(const char* path, uint32_t size, char* buffer);
-/// Traces a SCSI pass-through record under `label`: its header and, after it, the response (with
-/// `afterCall`) or the request bytes, at most 512, which the record must hold. Returns 0.
-RVXGT_STATUS oxutil_SCSI_PassThroughToLogging(const uint8_t* record, const char* label,
-                                              uint32_t requestLength, uint32_t responseLength,
-                                              uint32_t afterCall);
 /// major * 10000 + minor * 100 + patch of a version text of at most 31 characters.
 uint32_t oxutil_GetDriverVersion(const char* text);
 /// Does nothing; returns 0.
